@@ -1,0 +1,118 @@
+#pragma once
+// The Director runs one scene at a time, steps the frame and routes input.
+//
+// Frame: frame(dt) = update(dt) then render(). update() first applies a pending scene switch (unless a
+// fade is running), then, unless the engine is paused, steps actions, per-frame updates and schedules
+// of the running scene (and of the leaving scene during a fade) and advances the fade. A paused engine
+// also holds a running fade still; a switch at once still takes effect while paused.
+//
+// Switches: replaceScene() and replaceSceneWithFade() take a scene that the caller has already built;
+// the switch takes effect at the start of the next frame, so the requesting code runs to its end on
+// the old scene. The new scene's actions and schedules start when the switch takes effect. A fade
+// through black of d seconds darkens the leaving scene for d/2 and brightens the new one for d/2;
+// both scenes keep running meanwhile, no touch or back key reaches either, and the leaving scene is
+// destroyed with its nodes, actions and schedules when the fade ends. A switch requested while a
+// fade runs waits for its end; of several waiting requests the last wins and the others are
+// discarded unrun. When a switch completes, the image cache drops every image the running scene
+// does not use.
+//
+// Input arrives from a backend between frames and is dispatched at once: menus first (see menu.h),
+// then every layer of the running scene whose touches are enabled. Moves and ups of a touch reach only
+// the scene on which the touch began. The back key goes to the running scene's layers that enabled
+// it, also while the engine is paused.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/font.h"
+#include "engine/geometry.h"
+#include "engine/image_cache.h"
+#include "engine/key_value_store.h"
+#include "engine/layer.h"
+#include "engine/renderer.h"
+#include "engine/url_opener.h"
+
+namespace eng {
+
+struct Backends {
+  Renderer& renderer;
+  ImageDecoder& images;
+  FontRasterizer& fonts;
+  AudioBackend& audio;
+  KeyValueStore& store;
+  UrlOpener& urls;
+};
+
+struct DirectorSettings {
+  Size worldSize{1024, 768};
+  std::string assetRoot;  // directory that asset file names are relative to
+  std::string adUnitId;   // handed to the platform by requestAdvertisement()
+};
+
+class Director {
+ public:
+  Director(Backends backends, DirectorSettings settings);
+  ~Director();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
+  // --- scenes ---
+  void runWithScene(std::unique_ptr<Scene> scene);  // the first scene, running at once
+  void replaceScene(std::unique_ptr<Scene> scene);
+  void replaceSceneWithFade(std::unique_ptr<Scene> scene, float seconds);
+  // The scene that runs now; during a fade, the entering one (leavingScene() is the other).
+  Scene* runningScene() const;
+  Scene* leavingScene() const;
+  bool isFading() const;
+  void pause();
+  void resume();
+  bool isPaused() const { return paused_; }
+  void end() { ended_ = true; }
+  bool hasEnded() const { return ended_; }
+  Size winSize() const { return settings_.worldSize; }
+
+  // --- the frame ---
+  void frame(float dt) {
+    update(dt);
+    render();
+  }
+  void update(float dt);
+  void render();
+  std::uint64_t frameCount() const { return frames_; }
+
+  // --- input from a backend (view coordinates: world pixels, origin top left) ---
+  void touchDown(int id, Vec2 viewPoint);
+  void touchMove(int id, Vec2 viewPoint);
+  void touchUp(int id, Vec2 viewPoint);
+  void touchCancel(int id);
+  void backKey();
+  Touches currentTouches() const;
+  Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, settings_.worldSize.height - viewPoint.y}; }
+
+  // --- services ---
+  ImageCache& imageCache() { return imageCache_; }
+  FontRasterizer& fonts() { return backends_.fonts; }
+  AudioBackend& audio() { return backends_.audio; }
+  KeyValueStore& store() { return backends_.store; }
+  const std::string& assetRoot() const { return settings_.assetRoot; }
+  std::string assetPath(const std::string& name) const;
+  // Hands the configured ad unit identifier to the platform's open-URL; with none configured it
+  // only logs that the request was skipped.
+  void requestAdvertisement();
+
+ private:
+  struct Impl;
+  Backends backends_;
+  DirectorSettings settings_;
+  ImageCache imageCache_;
+  bool paused_ = false;
+  bool ended_ = false;
+  std::uint64_t frames_ = 0;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

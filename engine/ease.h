@@ -1,0 +1,13 @@
+#pragma once
+// Easing curves as pure functions of the normalised time t in [0, 1]; each maps 0 to 0 and 1 to 1.
+// These are the standard Penner curves; the back curves use the overshoot 1.70158.
+
+namespace eng::ease {
+
+float bounceOut(float t);
+float backOut(float t);
+float backInOut(float t);
+// period is the length of one oscillation in normalised time (0.3 is the usual choice).
+float elasticInOut(float t, float period);
+
+}  // namespace eng::ease

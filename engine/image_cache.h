@@ -1,0 +1,44 @@
+#pragma once
+// Decodes each image file once and hands out shared images. A file that is missing or cannot be
+// decoded is logged once as "missing image: NAME" and replaced by a visible placeholder of
+// kPlaceholderSize pixels (magenta and black squares), so hit tests keep working and nothing crashes.
+// purgeUnused() drops every image that only the cache still holds; the Director calls it when a scene
+// switch completes, so memory follows the running scene instead of growing stage by stage.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/log.h"
+
+namespace eng {
+
+class ImageCache {
+ public:
+  static constexpr int kPlaceholderSize = 64;
+
+  ImageCache(ImageDecoder& decoder, std::string assetRoot);
+  // The image of an asset file name (relative to the asset root).
+  std::shared_ptr<const Image> get(const std::string& name);
+  // An image decoded from bytes (for example embedded in a particle description), cached under key.
+  std::shared_ptr<const Image> getFromMemory(const std::string& key, const std::vector<std::uint8_t>& bytes);
+  void purgeUnused();
+  std::size_t size() const { return images_.size(); }
+  bool contains(const std::string& name) const { return images_.count(name) != 0; }
+  // How many times a file was actually decoded (for tests of the decode-once rule).
+  int decodeCount() const { return decodes_; }
+  const std::string& assetRoot() const { return root_; }
+  std::shared_ptr<const Image> placeholder();
+
+ private:
+  ImageDecoder& decoder_;
+  std::string root_;
+  std::map<std::string, std::shared_ptr<const Image>> images_;
+  std::shared_ptr<const Image> placeholder_;
+  LogOnce reported_;
+  int decodes_ = 0;
+};
+
+}  // namespace eng

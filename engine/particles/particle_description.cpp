@@ -1,0 +1,1 @@
+#include "engine/particles/particle_description.h"

@@ -1,0 +1,25 @@
+#pragma once
+// SDL-based implementations of the engine's seams, shared by the window and the headless backends.
+// Nothing here exposes an SDL type, so a game only ever includes engine headers.
+
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/font.h"
+#include "engine/image.h"
+#include "engine/url_opener.h"
+
+namespace eng::sdl {
+
+// SDL_image: PNG (and whatever else SDL_image reads) from files or memory.
+std::unique_ptr<ImageDecoder> makeImageDecoder();
+// SDL_ttf with families resolved through fontconfig ("Arial" finds Arial or its metric twin).
+std::unique_ptr<FontRasterizer> makeFontRasterizer();
+// SDL_mixer on an opened audio device; sounds are loaded once per name from assetRoot.
+std::unique_ptr<AudioBackend> makeMixerAudio(std::string assetRoot);
+// Hands the text to SDL_OpenURL when it is an http(s) URL (SDL starts the platform's opener
+// directly, without a shell); anything else is only logged.
+std::unique_ptr<UrlOpener> makeUrlOpener();
+
+}  // namespace eng::sdl

@@ -1,0 +1,1 @@
+#include "engine/sqlite/sqlite_store.h"

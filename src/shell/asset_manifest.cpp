@@ -1,0 +1,1 @@
+#include "shell/asset_manifest.h"
