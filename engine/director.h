@@ -103,6 +103,8 @@ class Director {
   // Hands the configured ad unit identifier to the platform's open-URL; with none configured it
   // only logs that the request was skipped.
   void requestAdvertisement();
+  // How many advertisements the game asked for, with or without an identifier configured.
+  std::uint64_t advertisementRequests() const { return adRequests_; }
 
  private:
   struct Impl;
@@ -112,6 +114,7 @@ class Director {
   bool paused_ = false;
   bool ended_ = false;
   std::uint64_t frames_ = 0;
+  std::uint64_t adRequests_ = 0;
   std::unique_ptr<Impl> impl_;
 };
 
