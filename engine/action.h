@@ -7,6 +7,12 @@
 // (update(1)), whatever rounding the steps had. Sequences and repeats carry the time left over by a
 // finished part into the next one, so repeating cycles do not drift. Actions run on a node stop with
 // the node: they are owned by it and destroyed with it.
+//
+// Durations are floats (0.1f is a hair over 0.1 s), so an action counts as done within a millionth
+// of its duration (at least 1e-6 s) of it: a 0.3 s action ends on frame 18 of 1/60 s, not 19.
+// Sequence parts start only when their turn comes, so each begins where the part before left the
+// node; a stopAllActions() from a CallFunc inside a sequence takes effect after that sequence's
+// current step. A repeat whose inner action is shorter than 1e-6 s runs one cycle per frame.
 
 #include <functional>
 #include <memory>
@@ -77,6 +83,7 @@ class ScaleTo : public FiniteTimeAction {
 };
 
 // Opacity from its current value to 0. A duration of 0 makes the node invisible at the next frame.
+// Only the opacity changes; isVisible() stays as it was.
 class FadeOut : public FiniteTimeAction {
  public:
   explicit FadeOut(float duration) : FiniteTimeAction(duration) {}
@@ -131,7 +138,7 @@ class RepeatForever : public Action {
   FiniteActionPtr inner_;
 };
 
-// Wraps an action and feeds it eased time.
+// Wraps an action and feeds it eased time; t = 1 is passed on untouched so the end state stays exact.
 class EaseAction : public FiniteTimeAction {
  public:
   EaseAction(FiniteActionPtr inner, std::function<float(float)> curve);
@@ -157,7 +164,8 @@ struct Animation {
 };
 
 // Runs on a Sprite: shows frame i of loop l during [(l·n + i)·delay, (l·n + i + 1)·delay).
-// Ends on the last frame.
+// Ends on the last frame. On a node that is not a Sprite it logs once, shows nothing and still takes
+// its time. loops below 1 count as 1.
 class Animate : public FiniteTimeAction {
  public:
   explicit Animate(Animation animation);

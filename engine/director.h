@@ -20,6 +20,19 @@
 // then every layer of the running scene whose touches are enabled. Moves and ups of a touch reach only
 // the scene on which the touch began. The back key goes to the running scene's layers that enabled
 // it, also while the engine is paused.
+//
+// Details a screen may rely on:
+// - runWithScene() is for the first scene; called while one runs, it acts as replaceScene(), so a
+//   call-back never destroys the scene it runs in. A fade of 0 s or less is a switch at once.
+// - Per frame, each scene's nodes are listed once, in drawing order, before its passes; a node added
+//   by a call-back first runs in the next frame, and one removed by a call-back is skipped from then on.
+// - A touch that begins during a fade (or with no scene) is ignored for its whole life, even after
+//   the fade. A touch taken by a menu item is the menu's until it ends, wherever it moves.
+// - Layer touches are not held by a pause (a paused screen turns its own touches off if it must).
+//   Layers hear a touch topmost first. During onTouchesEnded the ending touch is still listed in
+//   currentTouches(); a menu touch leaves the list before the item's call-back runs.
+// - A second touch-down for an id that is still down cancels the first. touchCancel() deselects a
+//   menu item without running it and reaches layers as onTouchesEnded (they have no cancel handler).
 
 #include <functional>
 #include <map>

@@ -7,7 +7,8 @@ namespace eng::ease {
 float bounceOut(float t);
 float backOut(float t);
 float backInOut(float t);
-// period is the length of one oscillation in normalised time (0.3 is the usual choice).
+// period is the length of one oscillation in normalised time (0.3 is the usual choice); a period that
+// is not positive falls back to 0.3. Outside (0, 1) the result is 0 or 1.
 float elasticInOut(float t, float period);
 
 }  // namespace eng::ease

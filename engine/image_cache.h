@@ -4,6 +4,9 @@
 // kPlaceholderSize pixels (magenta and black squares), so hit tests keep working and nothing crashes.
 // purgeUnused() drops every image that only the cache still holds; the Director calls it when a scene
 // switch completes, so memory follows the running scene instead of growing stage by stage.
+// Placeholder entries are always dropped by a purge (they cost nothing); a missing name asked for
+// again is probed again, so a file that appeared is found, but it is never logged twice.
+// decodeCount() counts every attempt, the failed ones included.
 
 #include <map>
 #include <memory>

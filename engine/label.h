@@ -22,7 +22,8 @@ class Label : public Node {
   const std::string& string() const { return text_; }
   const std::string& fontFamily() const { return family_; }
   float fontSize() const { return size_; }
-  // The text colour (the node colour of a label).
+  // The text colour (the node colour of a label). The text is rendered in it rather than tinted; a
+  // colour set through Node::setColor is rendered at the next draw.
   void setTextColor(Color3B c);
   Color3B textColor() const { return color(); }
 
@@ -34,6 +35,7 @@ class Label : public Node {
   std::string text_, family_;
   float size_;
   std::shared_ptr<const Image> image_;
+  Color3B rasterisedColor_;  // the colour the current image was rendered in
 };
 
 }  // namespace eng

@@ -53,6 +53,7 @@ class Layer : public Node {
 };
 
 // The root of a screen's tree. It also keeps nodes removed during a frame until the frame ends.
+// It sits at the origin with its anchor there and no content size of its own.
 class Scene : public Node {
  public:
   Scene();

@@ -2,21 +2,36 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace eng {
 
 void logLine(const char* format, ...) {
-  // One formatted line per call; stderr is unbuffered, but the line is written in one call so lines
-  // from a game and its test harness never interleave mid-line.
-  char buffer[2048];
+  // The whole line, newline included, goes out in one write, so lines from the game and from a test
+  // harness sharing stderr never interleave mid-line. Short lines (nearly all) need no allocation.
+  char small[512];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(buffer, sizeof buffer - 1, format, args);
+  va_list retry;
+  va_copy(retry, args);
+  const int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
-  if (n < 0) return;
-  std::size_t len = static_cast<std::size_t>(n) < sizeof buffer - 1 ? static_cast<std::size_t>(n) : sizeof buffer - 2;
-  buffer[len] = '\n';
-  std::fwrite(buffer, 1, len + 1, stderr);
+  if (n < 0) {
+    va_end(retry);
+    return;
+  }
+  const auto length = static_cast<std::size_t>(n);
+  if (length < sizeof small - 1) {
+    va_end(retry);
+    small[length] = '\n';
+    std::fwrite(small, 1, length + 1, stderr);
+  } else {
+    std::string line(length + 1, '\0');
+    std::vsnprintf(line.data(), line.size(), format, retry);
+    va_end(retry);
+    line[length] = '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
   std::fflush(stderr);
 }
 

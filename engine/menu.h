@@ -36,7 +36,7 @@ class MenuItem : public Node {
   void collectImages(std::vector<std::shared_ptr<const Image>>& out) const override;
 
  private:
-  std::shared_ptr<const Image> normal_, selected_;
+  std::shared_ptr<const Image> normal_, selectedImage_;
   std::string normalName_;
   std::function<void()> callback_;
   bool selected_ = false;

@@ -101,11 +101,16 @@ class Node {
 
   // --- schedules (named, so a pending one can be recognised) ---
   // Calls fn every interval seconds until unscheduled; the first call comes one interval from now.
-  // Asking again under a name that is already scheduled changes nothing.
+  // Asking again under a name that is already scheduled changes nothing. Time is accumulated and
+  // compared with a 1e-6 s tolerance, so 60 frames of 1/60 s make exactly 1 s; the remainder is
+  // carried, at most one call comes per frame, and a long frame's backlog follows one call a frame.
+  // Repeats and once-entries share one set of names; negative intervals and delays count as 0.
   void schedule(const std::string& name, std::function<void()> fn, float interval);
   // Calls fn once after delay seconds (0 = at the next frame). Asking again while it is pending adds
   // nothing and keeps the original delay.
   void scheduleOnce(const std::string& name, std::function<void()> fn, float delay);
+  // Safe from any call-back, its own included. A once-entry is gone before its function runs, so the
+  // function may ask for itself again.
   void unschedule(const std::string& name);
   bool isScheduled(const std::string& name) const;
 
@@ -119,6 +124,8 @@ class Node {
   virtual void collectImages(std::vector<std::shared_ptr<const Image>>& out) const { (void)out; }
 
   // Used by the Director: advances actions, per-frame update and schedules of this node only.
+  // Each steps what was there when the pass began; a call from inside the node's own pass of the
+  // same kind is ignored.
   void stepActions(double dt);
   void stepUpdate(float dt);
   void stepSchedules(double dt);
@@ -144,6 +151,7 @@ class Node {
   std::uint8_t opacity_ = 255;
   Color3B color_;
   bool wantsUpdate_ = false;
+  Scene* keptBy_ = nullptr;  // the scene holding this detached node until the frame ends
   std::unique_ptr<Impl> impl_;  // actions and schedules
 };
 

@@ -14,7 +14,8 @@ class Renderer {
   virtual ~Renderer() = default;
   virtual void beginFrame() = 0;  // clears to black
   // dst may have a negative width or height, which mirrors the image.
-  // tint multiplies the colour; tint.a is the opacity.
+  // tint multiplies the colour; tint.a is the opacity. rotationDegrees turns the image clockwise on
+  // screen around the centre of dst, as particle editors mean it.
   virtual void drawImage(const Image& image, const Rect& dst, Color4B tint, BlendMode blend,
                          float rotationDegrees = 0) = 0;
   virtual void fillRect(const Rect& dst, Color4B color) = 0;
