@@ -1,5 +1,10 @@
 #pragma once
 // The parsed form of a particle ".plist". Field names follow the keys of the file format.
+// A key the file leaves out reads as 0, except for the defaults written below; the colour variances
+// default to no spread (0) although ParticleColor itself starts white. Unknown keys are ignored; a
+// numeric key whose value is not a number, a root that is not <plist><dict>, maxParticles <= 0, or no
+// texture at all (neither textureFileName nor textureImageData) makes the file malformed. With no
+// emissionRate and a life of 0, the rate is maxParticles per second, so the pool still fills.
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +21,9 @@ struct ParticleColor {
 };
 
 struct ParticleDescription {
+  // More than any effect on a phone draws; a larger maxParticles is clamped to it, so a damaged file
+  // cannot ask for gigabytes.
+  static constexpr int kMaxParticlesLimit = 100000;
   enum class Emitter { Gravity = 0, Radial = 1 };
   Emitter emitterType = Emitter::Gravity;
   int maxParticles = 0;
@@ -29,6 +37,7 @@ struct ParticleDescription {
   float tangentialAcceleration = 0, tangentialAccelVariance = 0;
   float maxRadius = 0, maxRadiusVariance = 0, minRadius = 0, minRadiusVariance = 0;
   float rotatePerSecond = 0, rotatePerSecondVariance = 0;
+  // finishSize -1 = each particle keeps its start size.
   float startSize = 0, startSizeVariance = 0, finishSize = -1, finishSizeVariance = 0;
   float rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;
   ParticleColor startColor, startColorVariance, finishColor, finishColorVariance;
