@@ -33,7 +33,8 @@ class HeadlessApp {
   KeyValueStore& store();
 
   void stepFrame();
-  // Whole frames covering the given game time: ceil(seconds · 60).
+  // Whole frames covering the given game time: ceil(seconds · 60), less 1e-9 so that a time that is a
+  // whole number of frames (0.1 s) is not pushed one frame over by floating-point rounding.
   void advance(double seconds);
   double time() const;  // game seconds stepped so far
 
@@ -48,7 +49,9 @@ class HeadlessApp {
   bool hasEnded();
 
   // "effect NAME", "music NAME loop", "music NAME", "pause-music", "resume-music", "stop-music",
-  // "stop-effects", "resume-effects", in call order.
+  // "stop-effects", "resume-effects", in call order. A sound file that is missing, empty or neither a
+  // WAV ("RIFF") nor an MP3 (ID3 tag or frame sync) is logged once as "missing sound: NAME (reason)";
+  // its calls are still recorded, since the game did ask for them.
   const std::vector<std::string>& audioCalls() const;
   std::vector<std::string> takeAudioCalls();  // returns the calls since the last take and forgets them
   // Every identifier handed to open-URL, in order.

@@ -16,7 +16,10 @@ namespace eng::sdl {
 std::unique_ptr<ImageDecoder> makeImageDecoder();
 // SDL_ttf with families resolved through fontconfig ("Arial" finds Arial or its metric twin).
 std::unique_ptr<FontRasterizer> makeFontRasterizer();
-// SDL_mixer on an opened audio device; sounds are loaded once per name from assetRoot.
+// SDL_mixer on an opened audio device; sounds are loaded once per name from assetRoot, and a name
+// that fails is logged once as "missing sound: NAME (reason)". Without an audio device every call is
+// silent. stopAllEffects() halts the effects playing now; resumeAllEffects() resumes paused channels;
+// neither keeps later effects from playing.
 std::unique_ptr<AudioBackend> makeMixerAudio(std::string assetRoot);
 // Hands the text to SDL_OpenURL when it is an http(s) URL (SDL starts the platform's opener
 // directly, without a shell); anything else is only logged.

@@ -1,0 +1,232 @@
+#include "engine/sdl/window_app.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_services.h"
+#include "engine/sqlite/sqlite_store.h"
+
+namespace eng::sdl {
+namespace {
+
+struct SdlSession {
+  bool ok = false;
+  SdlSession() { ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0; }
+  ~SdlSession() { SDL_Quit(); }
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// Turns SDL's events into the engine's input, remembering which pointer is down so a press that SDL
+// reports both as a finger and as a mouse button is counted once.
+class EventPump {
+ public:
+  EventPump(Director& director, Application& app, SDL_Window* window, SDL_Renderer* renderer,
+            std::function<void(const InputEvent&)> onInput)
+      : director_(director), app_(app), window_(window), renderer_(renderer), onInput_(std::move(onInput)) {}
+
+  void pump(double gameTime) {
+    now_ = gameTime;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+  bool inBackground() const { return background_; }
+  void waitWhileInBackground() {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+  }
+
+ private:
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        director_.end();
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          record(InputEvent::Kind::Back, {});
+          director_.backKey();
+        } else if (e.key.keysym.sym == SDLK_F11) {
+          bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        press(kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        drag(kMouseId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        release(kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // already seen as the mouse
+        Vec2 p = fingerToView(e.tfinger.x, e.tfinger.y);
+        int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;
+        if (e.type == SDL_FINGERDOWN)
+          press(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+          drag(id, p);
+        else
+          release(id, p);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          toBackground();
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          toForeground();
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        toBackground();
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        toForeground();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Window pixels → the world's view coordinates, through the renderer's letterboxing.
+  Vec2 fingerToView(float nx, float ny) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(nx * w), static_cast<int>(ny * h), &lx, &ly);
+    return {lx, ly};
+  }
+
+  void press(int id, Vec2 view) {
+    down_ = true;
+    record(InputEvent::Kind::TouchDown, view);
+    director_.touchDown(id, view);
+  }
+  void drag(int id, Vec2 view) {
+    if (!down_) return;
+    record(InputEvent::Kind::TouchMove, view);
+    director_.touchMove(id, view);
+  }
+  void release(int id, Vec2 view) {
+    if (!down_) return;
+    down_ = false;
+    record(InputEvent::Kind::TouchUp, view);
+    director_.touchUp(id, view);
+  }
+  void toBackground() {
+    if (background_) return;
+    background_ = true;
+    record(InputEvent::Kind::Background, {});
+    app_.didEnterBackground(director_);
+  }
+  void toForeground() {
+    if (!background_) return;
+    background_ = false;
+    record(InputEvent::Kind::Foreground, {});
+    app_.willEnterForeground(director_);
+  }
+  void record(InputEvent::Kind kind, Vec2 view) {
+    if (onInput_) onInput_(InputEvent{kind, director_.convertToGL(view), now_});
+  }
+
+  static constexpr int kMouseId = 0;
+  Director& director_;
+  Application& app_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::function<void(const InputEvent&)> onInput_;
+  bool down_ = false;
+  bool background_ = false;
+  double now_ = 0;
+};
+
+}  // namespace
+
+int runWindowApp(Application& app, const WindowOptions& options,
+                 std::function<void(const InputEvent&)> onInput) {
+  SdlSession session;
+  if (!session.ok) {
+    logLine("window: cannot start SDL: %s", SDL_GetError());
+    return 1;
+  }
+  const int w = static_cast<int>(options.worldSize.width);
+  const int h = static_cast<int>(options.worldSize.height);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  if (!window) {
+    logLine("window: cannot open a window: %s", SDL_GetError());
+    return 1;
+  }
+  std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
+      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!sdlRenderer) sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!sdlRenderer) {
+    logLine("window: cannot create a renderer: %s", SDL_GetError());
+    return 1;
+  }
+
+  // Declared in this order so the director (and every scene, image and sound it holds) goes first.
+  SdlRenderer renderer(sdlRenderer.get(), options.worldSize);
+  auto decoder = makeImageDecoder();
+  auto fonts = makeFontRasterizer();
+  auto audio = makeMixerAudio(options.assetRoot);
+  auto urls = makeUrlOpener();
+  SqliteStore store(options.storePath);
+  auto director =
+      std::make_unique<Director>(Backends{renderer, *decoder, *fonts, *audio, store, *urls},
+                                 DirectorSettings{options.worldSize, options.assetRoot, options.adUnitId});
+  EventPump events(*director, app, window.get(), sdlRenderer.get(), std::move(onInput));
+
+  app.didFinishLaunching(*director);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double gameTime = 0;
+  bool announced = false;
+  while (!director->hasEnded()) {
+    events.pump(gameTime);
+    if (director->hasEnded()) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - last) / frequency;
+    last = now;
+    if (events.inBackground()) {
+      events.waitWhileInBackground();
+      continue;
+    }
+    // A stall (a busy machine, a dragged window) must not make the game jump ahead.
+    float dt = static_cast<float>(elapsed < kMaxFrameTime ? elapsed : kMaxFrameTime);
+    gameTime += dt;
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    director->frame(dt);
+    // Some drivers ignore vsync (a virtual display, for one); a frame far shorter than a display
+    // refresh then sleeps the rest of it instead of spinning a core.
+    double frameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    if (frameSeconds < 0.004) SDL_Delay(static_cast<Uint32>((1.0 / 60 - frameSeconds) * 1000));
+    if (!announced) {
+      announced = true;
+      logLine("window ready");
+    }
+  }
+  director.reset();
+  return 0;
+}
+
+}  // namespace eng::sdl
