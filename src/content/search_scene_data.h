@@ -41,7 +41,8 @@ struct SearchSceneData {
   bool isCrimeScene() const { return stage == 1; }
 };
 
-// The record of a stage; every case 1 … 5 and stage 1 … 4 has exactly one.
+// The record of a stage; every case 1 … 5 and stage 1 … 4 has exactly one. Anything else is the caller's
+// mistake: asserted, and clamped to the nearest real stage in a release build.
 const SearchSceneData& searchSceneDataFor(int caseNumber, int stage);
 // All twenty, case by case, stage by stage.
 const std::vector<SearchSceneData>& allSearchSceneData();

@@ -28,4 +28,5 @@ struct FinaleData {
 constexpr eng::Vec2 kSuspect1Position{365, 415};
 constexpr eng::Vec2 kSuspect2Position{670, 415};
 
+// 1 … 5; anything else is asserted and clamped in a release build.
 const FinaleData& finaleDataFor(int caseNumber);

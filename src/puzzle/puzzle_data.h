@@ -28,4 +28,5 @@ struct PuzzleData {
 
 constexpr const char* kMarkerImage = "dot.png";
 
-const PuzzleData& puzzleDataFor(int caseNumber);  // 1, 3 or 4
+// 1, 3 or 4; any other case is asserted and answered with case 1's puzzle in a release build.
+const PuzzleData& puzzleDataFor(int caseNumber);

@@ -15,7 +15,9 @@ struct AssetEntry {
 
 // The compiled-in manifest.
 const std::vector<AssetEntry>& assetManifest();
-// Parses manifest text; on a malformed line returns what it read so far and sets *error.
+// Parses manifest text; on a malformed line returns what it read so far and sets *error (naming the line
+// number); *error is cleared on success. Blank lines and lines starting with '#' are skipped.
 std::vector<AssetEntry> parseAssetManifest(const std::string& text, std::string* error);
-// Every manifest entry missing from dir, in manifest order.
+// Every manifest entry missing from dir, in manifest order. Names are matched exactly (case counts) and
+// only a regular file counts as present.
 std::vector<std::string> missingAssets(const std::string& dir);
