@@ -1,1 +1,112 @@
-int main() { return 0; }
+// fivecases: plays the game in a window, or headless from a script, or checks an art pack.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/headless/headless_app.h"
+#include "engine/sdl/window_app.h"
+#include "shell/asset_manifest.h"
+#include "shell/command_line.h"
+#include "shell/game_app.h"
+#include "shell/script_recorder.h"
+#include "shell/script_runner.h"
+
+namespace {
+
+constexpr int kExitAssetsMissing = 1;
+constexpr int kExitCannotStart = 1;
+constexpr int kExitBadArguments = 2;
+
+int badArguments(const std::string& message) {
+  std::cerr << "fivecases: " << message << "\nTry 'fivecases --help' for the options.\n";
+  return kExitBadArguments;
+}
+
+int checkAssets(const std::string& dir) {
+  const std::vector<std::string> missing = missingAssets(dir);
+  for (const std::string& name : missing) std::cout << name << '\n';
+  std::cerr << "fivecases: " << missing.size() << " of " << assetManifest().size() << " assets missing from "
+            << dir << '\n';
+  return missing.empty() ? 0 : kExitAssetsMissing;
+}
+
+int playHeadless(const CommandLine& options) {
+  std::ifstream file;
+  std::istream* script = &std::cin;
+  if (options.scriptFile != "-") {
+    file.open(options.scriptFile);
+    if (!file) return badArguments("cannot read the script '" + options.scriptFile + "'");
+    script = &file;
+  }
+  eng::headless::HeadlessOptions headless;
+  headless.worldSize = options.window;
+  headless.assetRoot = options.assetDir;
+  headless.storePath = options.storePath();
+  headless.adUnitId = options.adUnit;
+  GameApp game;
+  eng::headless::HeadlessApp app(headless, &game);
+  ScriptRunner runner(app, std::cout, std::cerr);
+  return runner.run(*script);
+}
+
+int playInWindow(const CommandLine& options) {
+  eng::sdl::WindowOptions window;
+  window.worldSize = options.window;
+  window.fullscreen = options.fullscreen;
+  window.assetRoot = options.assetDir;
+  window.storePath = options.storePath();
+  window.adUnitId = options.adUnit;
+
+  std::ofstream recording;
+  std::optional<ScriptRecorder> recorder;
+  std::function<void(const eng::sdl::InputEvent&)> onInput;
+  if (!options.recordFile.empty()) {
+    recording.open(options.recordFile, std::ios::trunc);
+    if (!recording) return badArguments("cannot write the recording '" + options.recordFile + "'");
+    recorder.emplace(recording, options.window);
+    onInput = [&recorder](const eng::sdl::InputEvent& event) { recorder->record(event); };
+  }
+  GameApp game;
+  return eng::sdl::runWindowApp(game, window, onInput);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const CommandLineResult parsed =
+      parseCommandLine(args, CommandLineEnvironment::fromProcess(), FIVECASES_DEFAULT_ASSETS);
+  if (!parsed.ok()) return badArguments(parsed.error);
+  const CommandLine& options = parsed.options;
+
+  switch (options.mode) {
+    case CommandLine::Mode::Help:
+      std::cout << usageText();
+      return 0;
+    case CommandLine::Mode::Version:
+      std::cout << "fivecases " << FIVECASES_VERSION << '\n';
+      return 0;
+    case CommandLine::Mode::CheckAssets:
+      return checkAssets(options.checkAssetsDir);
+    case CommandLine::Mode::Headless:
+    case CommandLine::Mode::Window:
+      break;
+  }
+
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.assetDir, error)) {
+    return badArguments("--assets: '" + options.assetDir + "' is not a directory");
+  }
+  std::filesystem::create_directories(options.dataDir, error);
+  if (!std::filesystem::is_directory(options.dataDir, error)) {
+    std::cerr << "fivecases: cannot create the data directory '" << options.dataDir << "'\n";
+    return kExitCannotStart;
+  }
+  return options.mode == CommandLine::Mode::Headless ? playHeadless(options) : playInWindow(options);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The `fivecases` command line. Options take their value as the next argument or after '='
+// (`--window 800x600`, `--window=800x600`); a repeated option keeps its last value. What the
+// environment supplies (the data directory's base, the ad unit) is passed in, so parsing is pure.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+struct CommandLineEnvironment {
+  std::optional<std::string> xdgDataHome;  // $XDG_DATA_HOME
+  std::optional<std::string> home;         // $HOME
+  std::optional<std::string> adUnit;       // $FIVECASES_AD_UNIT
+  static CommandLineEnvironment fromProcess();
+};
+
+struct CommandLine {
+  // What the run does; --help beats --version beats --check-assets beats playing.
+  enum class Mode { Window, Headless, CheckAssets, Version, Help };
+  Mode mode = Mode::Window;
+  std::string assetDir;  // --assets, default: the placeholder pack the build generated
+  std::string dataDir;   // --data-dir, default: $XDG_DATA_HOME/fivecases, else ~/.local/share/fivecases
+  std::string adUnit;    // --ad-unit, else $FIVECASES_AD_UNIT, else none
+  eng::Size window{1024, 768};
+  bool fullscreen = false;
+  std::string checkAssetsDir;
+  std::string recordFile;  // window play only
+  std::string scriptFile;  // "-" = standard input; given alone it implies --headless
+
+  // The progress store inside the data directory.
+  std::string storePath() const { return dataDir + "/progress.sqlite"; }
+};
+
+struct CommandLineResult {
+  CommandLine options;
+  std::string error;  // empty when the arguments were good
+  bool ok() const { return error.empty(); }
+};
+
+// args excludes the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args, const CommandLineEnvironment& env,
+                                   const std::string& defaultAssetDir);
+
+// "WxH" with both sides whole positive numbers up to 16384; nullopt otherwise.
+std::optional<eng::Size> parseWindowSize(const std::string& text);
+
+// The --help text.
+std::string usageText();

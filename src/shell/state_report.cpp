@@ -1,0 +1,30 @@
+#include "shell/state_report.h"
+
+#include "shell/game_state.h"
+#include "shell/screen.h"
+
+nlohmann::json stateReport(eng::headless::HeadlessApp& app) {
+  eng::Director& director = app.director();
+  Screen* screen = screenOf(director.runningScene());
+
+  nlohmann::json state;
+  state["screen"] = screen != nullptr ? nlohmann::json(screen->screenId()) : nlohmann::json(nullptr);
+  state["paused"] = director.isPaused();
+  state["fading"] = director.isFading();
+  state["MUSIC"] = MUSIC;
+  state["HINTS"] = HINTS;
+  state["LEVELS"] = {LEVELS_1, LEVELS_2, LEVELS_3, LEVELS_4, LEVELS_5};
+  state["SCORE"] = SCORE;
+  state["keys"] = nlohmann::json::object();
+  for (const auto& [key, value] : app.store().entries()) state["keys"][key] = value;
+  state["audio"] = app.takeAudioCalls();
+  state["ads"] = director.advertisementRequests();
+
+  nlohmann::json scene = nlohmann::json::object();
+  if (screen != nullptr) {
+    screen->describe(scene);
+    scene["id"] = screen->screenId();
+  }
+  state["scene"] = scene;
+  return state;
+}
