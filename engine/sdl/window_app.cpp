@@ -40,6 +40,9 @@ class EventPump {
     while (SDL_PollEvent(&e)) handle(e);
   }
   bool inBackground() const { return background_; }
+  // The window system reports the window hidden and shown while it first maps it; that is not the
+  // player leaving, so visibility only counts once the first frame is on screen.
+  void windowIsReady() { ready_ = true; }
   void waitWhileInBackground() {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) handle(e);
@@ -88,6 +91,7 @@ class EventPump {
         break;
       }
       case SDL_WINDOWEVENT:
+        if (!ready_) break;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
           toBackground();
         } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -154,6 +158,7 @@ class EventPump {
   std::function<void(const InputEvent&)> onInput_;
   bool down_ = false;
   bool background_ = false;
+  bool ready_ = false;
   double now_ = 0;
 };
 
@@ -222,6 +227,7 @@ int runWindowApp(Application& app, const WindowOptions& options,
     if (frameSeconds < 0.004) SDL_Delay(static_cast<Uint32>((1.0 / 60 - frameSeconds) * 1000));
     if (!announced) {
       announced = true;
+      events.windowIsReady();
       logLine("window ready");
     }
   }
