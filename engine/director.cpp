@@ -150,6 +150,8 @@ namespace {
 void stepScene(Scene& scene, float dt) {
   // One snapshot for the whole frame: whatever a call-back adds first runs in the next frame.
   const std::vector<Node*> nodes = nodesInDrawingOrder(scene);
+  // Marked before any pass runs, so work handed to a node later in the order waits a frame too.
+  for (Node* n : nodes) n->beginFrame();
   for (Node* n : nodes) {
     if (belongsTo(*n, scene)) n->stepActions(dt);
   }

@@ -33,6 +33,7 @@ struct Node::ScheduleEntry {
   std::function<void()> fn;
   double interval = 0;  // the delay, for a once-entry
   double accumulated = 0;
+  std::uint64_t serial = 0;  // creation order within the node, to tell what was due this frame
   bool once = false;
   bool dead = false;
 };
@@ -44,11 +45,16 @@ struct Node::Impl {
   struct ActionEntry {
     std::unique_ptr<Action> action;
     bool dead = false;
+    std::uint64_t serial = 0;
   };
   std::vector<ActionEntry> actions;
   std::vector<std::unique_ptr<ScheduleEntry>> schedules;
   bool steppingActions = false;
   bool steppingSchedules = false;
+  // Entries with a serial below dueBefore take part in this frame's passes (beginFrame()).
+  std::uint64_t nextSerial = 0;
+  std::uint64_t dueBefore = UINT64_MAX;
+  bool updateDue = true;
 
   void sweepActions() {
     actions.erase(std::remove_if(actions.begin(), actions.end(), [](const ActionEntry& e) { return e.dead; }),
@@ -174,7 +180,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     return nullptr;
   }
   Action* raw = action.get();
-  impl_->actions.push_back({std::move(action), false});
+  impl_->actions.push_back({std::move(action), false, impl_->nextSerial++});
   raw->start(this);
   return raw;
 }
@@ -198,7 +204,7 @@ void Node::stepActions(double dt) {
   im.steppingActions = true;
   const std::size_t count = im.actions.size();  // actions run during this pass wait for the next frame
   for (std::size_t i = 0; i < count; ++i) {
-    if (im.actions[i].dead) continue;
+    if (im.actions[i].dead || im.actions[i].serial >= im.dueBefore) continue;
     Action* action = im.actions[i].action.get();
     if (!action->isDone()) action->step(dt);
     if (action->isDone()) im.actions[i].dead = true;
@@ -215,6 +221,7 @@ void Node::schedule(const std::string& name, std::function<void()> fn, float int
   e->name = name;
   e->fn = std::move(fn);
   e->interval = std::max(0.0f, interval);
+  e->serial = impl_->nextSerial++;
   impl_->schedules.push_back(std::move(e));
 }
 
@@ -225,6 +232,7 @@ void Node::scheduleOnce(const std::string& name, std::function<void()> fn, float
   e->fn = std::move(fn);
   e->interval = std::max(0.0f, delay);
   e->once = true;
+  e->serial = impl_->nextSerial++;
   impl_->schedules.push_back(std::move(e));
 }
 
@@ -245,7 +253,7 @@ void Node::stepSchedules(double dt) {
   const std::size_t count = im.schedules.size();  // entries added by a call-back start next frame
   for (std::size_t i = 0; i < count; ++i) {
     ScheduleEntry* e = im.schedules[i].get();
-    if (e->dead) continue;
+    if (e->dead || e->serial >= im.dueBefore) continue;
     e->accumulated += dt;
     if (e->accumulated + kScheduleTolerance < e->interval) continue;
     if (e->once) {
@@ -264,8 +272,13 @@ void Node::stepSchedules(double dt) {
   im.sweepSchedules();
 }
 
+void Node::beginFrame() {
+  impl_->dueBefore = impl_->nextSerial;
+  impl_->updateDue = wantsUpdate_;
+}
+
 void Node::stepUpdate(float dt) {
-  if (wantsUpdate_) update(dt);
+  if (wantsUpdate_ && impl_->updateDue) update(dt);
 }
 
 }  // namespace eng

@@ -126,6 +126,10 @@ class Node {
   // Used by the Director: advances actions, per-frame update and schedules of this node only.
   // Each steps what was there when the pass began; a call from inside the node's own pass of the
   // same kind is ignored.
+  // beginFrame() marks the node's actions, schedules and update as due in this frame; whatever a
+  // call-back (of this node or of any other) adds after it waits for the next frame, even if the
+  // node's own pass has not come yet. A node that was never marked steps all it holds.
+  void beginFrame();
   void stepActions(double dt);
   void stepUpdate(float dt);
   void stepSchedules(double dt);
@@ -151,7 +155,7 @@ class Node {
   std::uint8_t opacity_ = 255;
   Color3B color_;
   bool wantsUpdate_ = false;
-  Scene* keptBy_ = nullptr;  // the scene holding this detached node until the frame ends
+  Scene* keptBy_ = nullptr;     // the scene holding this detached node until the frame ends
   std::unique_ptr<Impl> impl_;  // actions and schedules
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/headless/headless_app.h"
@@ -195,6 +196,73 @@ TEST_F(DirectorTest, PauseFreezesActionsSchedulesAndUpdatesWhereTheyStood) {
   EXPECT_EQ(halfSeconds, 2);
   EXPECT_EQ(a.updates, 60);
 }
+
+// A call-back on one node that gives work to a node drawn after it: the work must wait for the next
+// frame whichever pass the call-back ran in, or it would start a frame early by the later node's turn.
+enum class AskingPass { Actions, Update, Schedules };
+
+struct LateArrivalCase {
+  const char* name;
+  AskingPass pass;
+};
+
+class AskingNode : public eng::Node {
+ public:
+  AskingNode(AskingPass pass, std::function<void()> ask) : pass_(pass), ask_(std::move(ask)) {
+    if (pass_ == AskingPass::Actions) runAction(eng::callFunc([this] { askOnce(); }));
+    if (pass_ == AskingPass::Update) scheduleUpdate();
+    if (pass_ == AskingPass::Schedules)
+      scheduleOnce(
+          "ask", [this] { askOnce(); }, 0);
+  }
+  void update(float) override { askOnce(); }
+
+ private:
+  void askOnce() {
+    if (asked_) return;
+    asked_ = true;
+    ask_();
+  }
+  AskingPass pass_;
+  std::function<void()> ask_;
+  bool asked_ = false;
+};
+
+class LateArrival : public DirectorTest, public testing::WithParamInterface<LateArrivalCase> {};
+
+TEST_P(LateArrival, WorkGivenToALaterNodeDuringAFrameStartsInTheNextFrame) {
+  auto scene = Scene::create();
+  eng::Node* later = nullptr;
+  int onceCalls = 0;
+  int repeatCalls = 0;
+  scene->addChild(std::make_unique<AskingNode>(GetParam().pass, [&] {
+    later->runAction(eng::moveTo(1.0f, {60, 0}));
+    later->scheduleOnce(
+        "once", [&] { ++onceCalls; }, 0);
+    later->schedule(
+        "repeat", [&] { ++repeatCalls; }, 0);
+  }));
+  later = scene->addChild(std::make_unique<eng::Node>(), 1);
+  director.runWithScene(std::move(scene));
+
+  app.stepFrame();
+  EXPECT_EQ(later->position().x, 0.0f) << "the move must not take a step in the frame it was run";
+  EXPECT_EQ(onceCalls, 0) << "a delay of 0 means the next frame";
+  EXPECT_EQ(repeatCalls, 0);
+
+  app.stepFrame();
+  EXPECT_NEAR(later->position().x, 1.0f, 1e-4);
+  EXPECT_EQ(onceCalls, 1);
+  EXPECT_EQ(repeatCalls, 1);
+  app.advance(59.0 / 60.0);
+  EXPECT_EQ(later->position().x, 60.0f) << "a 1 s move ends 60 frames after the frame it was run in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, LateArrival,
+                         testing::Values(LateArrivalCase{"FromAnActionCallBack", AskingPass::Actions},
+                                         LateArrivalCase{"FromAnUpdate", AskingPass::Update},
+                                         LateArrivalCase{"FromASchedule", AskingPass::Schedules}),
+                         [](const testing::TestParamInfo<LateArrivalCase>& info) { return info.param.name; });
 
 TEST_F(DirectorTest, PauseHoldsAFadeStillButNotASwitchAtOnce) {
   director.runWithScene(probeScene(director, a));
