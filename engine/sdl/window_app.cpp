@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <set>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -109,28 +110,25 @@ class EventPump {
     }
   }
 
-  // Window pixels → the world's view coordinates, through the renderer's letterboxing.
+  // The renderer's logical size already maps finger events through the letterbox: they arrive as
+  // fractions of the world's picture, not of the window, so mapping them again would shift them.
   Vec2 fingerToView(float nx, float ny) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, static_cast<int>(nx * w), static_cast<int>(ny * h), &lx, &ly);
-    return {lx, ly};
+    const Size world = director_.winSize();
+    return {nx * world.width, ny * world.height};
   }
 
   void press(int id, Vec2 view) {
-    down_ = true;
+    down_.insert(id);
     record(InputEvent::Kind::TouchDown, view);
     director_.touchDown(id, view);
   }
   void drag(int id, Vec2 view) {
-    if (!down_) return;
+    if (!down_.count(id)) return;
     record(InputEvent::Kind::TouchMove, view);
     director_.touchMove(id, view);
   }
   void release(int id, Vec2 view) {
-    if (!down_) return;
-    down_ = false;
+    if (!down_.erase(id)) return;
     record(InputEvent::Kind::TouchUp, view);
     director_.touchUp(id, view);
   }
@@ -156,7 +154,7 @@ class EventPump {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::function<void(const InputEvent&)> onInput_;
-  bool down_ = false;
+  std::set<int> down_;  // pointers that are pressed now: moves and ups of others are stray
   bool background_ = false;
   bool ready_ = false;
   double now_ = 0;
