@@ -9,20 +9,31 @@ assets=$2
 
 if [ "${3:-}" = "--inside-display" ]; then
   work=$4
-  export SDL_AUDIODRIVER=dummy
+  export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
   "$game" --assets "$assets" --data-dir "$work/data" 2> "$work/game.log" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     grep -q "window ready" "$work/game.log" && break
     sleep 0.05
   done
   grep -q "window ready" "$work/game.log" || { echo "the window never became ready"; cat "$work/game.log"; exit 1; }
-  sleep 4  # the Play button slides in for 3.5 s
-  # Design (519, 347) is window pixel (519, 768 - 347) on a 1024 x 768 window.
-  xdotool mousemove 519 421 click 1
-  sleep 2.5  # 0.3 s until the switch, a 1.0 s fade, and some slack
-  import -window root "$work/window.png"
+  # Under load game time runs behind the wall clock (a frame advances it by at most 0.1 s), so
+  # rather than guessing how long the Play button takes to slide in, click until the window shows the
+  # case map. Clicking the same spot on the map does nothing, so a click too many is harmless.
+  total=$((1024 * 768))
+  for _ in $(seq 1 40); do
+    # Design (519, 347) is window pixel (519, 768 - 347) on a 1024 x 768 window.
+    xdotool mousemove 519 421 click 1
+    sleep 1
+    import -window root "$work/window.png"
+    differing=$(/usr/bin/compare -metric AE -fuzz 6% "$work/window.png" "$work/reference.png" null: 2>&1 || true)
+    echo "pixels differing from the headless case map: $differing of $total"
+    if [ "${differing%%.*}" -lt $((total / 50)) ]; then
+      touch "$work/matched"
+      break
+    fi
+  done
   exit 0
 fi
 
@@ -44,7 +55,8 @@ grep -q '"screen":"Map_Screen"' "$work/ref-state.txt" || { echo "headless refere
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$game" "$assets" --inside-display "$work"
 
 # GL and software rendering differ by a unit here and there; anything else is a different screen.
-diff_pixels=$(/usr/bin/compare -metric AE -fuzz 6% "$work/window.png" "$work/reference.png" null: 2>&1 || true)
-total=$((1024 * 768))
-echo "pixels differing from the headless case map: $diff_pixels of $total"
-[ "${diff_pixels%%.*}" -lt $((total / 50)) ] || { cp "$work/window.png" /tmp/fivecases-e2e-window.png; exit 1; }
+if [ ! -e "$work/matched" ]; then
+  cp "$work/window.png" /tmp/fivecases-e2e-window.png 2>/dev/null || true
+  echo "the window never showed the case map (last screenshot: /tmp/fivecases-e2e-window.png)"
+  exit 1
+fi
