@@ -352,6 +352,18 @@ std::vector<BackKeyCase> backKeyCases() {
 INSTANTIATE_TEST_SUITE_P(EveryPhase, ArrestBackKey, ::testing::ValuesIn(backKeyCases()), backKeyName);
 
 // ---------------------------------------------------------------------------------------------------
+// Every finale's own task logs the touch-up point in world pixels, whatever it was touching.
+
+TEST_P(ArrestPerCase, TaskLogsTheTouchUpPointInWorldPixels) {
+  FinaleRig rig(data().screenId, {1280, 720});
+  ::testing::internal::CaptureStderr();
+  rig.down({100, 700});
+  rig.up({100, 700});
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("x==>125.000000,y==>656.250000"), std::string::npos) << log;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // A window that is not 1024 × 768: portraits and stamps keep their pixel size, the rest is stretched.
 
 TEST(ArrestOnWideWindow, PortraitsAndStampsKeepTheirPixelSize) {
