@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include "support/temp_dir.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,24 +16,7 @@
 
 namespace test_images {
 
-// A directory under the system temp dir that is removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fivecases-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TempDir = test_support::TempDir;
 
 // Writes a width x height PNG of one opaque colour; false if SDL could not write it.
 inline bool writeSolidPng(const std::string& path, int width, int height, eng::Color3B color) {

@@ -4,6 +4,7 @@
 // stage through the way a player would.
 
 #include <unistd.h>
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,20 +28,10 @@ constexpr double kFrame = eng::headless::HeadlessApp::kFrameTime;
 
 class StoreDir {
  public:
-  StoreDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fivecases-search-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~StoreDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  StoreDir(const StoreDir&) = delete;
-  StoreDir& operator=(const StoreDir&) = delete;
-  std::string storePath() const { return path_ + "/progress.sqlite"; }
+  std::string storePath() const { return dir_.path() + "/progress.sqlite"; }
 
  private:
-  std::string path_;
+  test_support::TempDir dir_;
 };
 
 inline eng::headless::HeadlessOptions rigOptions(const StoreDir& dir, eng::Size world) {

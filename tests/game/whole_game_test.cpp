@@ -2,6 +2,7 @@
 // all twenty stages and all five finales, with a real SQLite store in a temporary directory.
 
 #include <unistd.h>
+#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <map>
@@ -25,23 +26,7 @@ namespace {
 
 constexpr double kFrame = eng::headless::HeadlessApp::kFrameTime;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fivecases-game-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test_support::TempDir;
 
 eng::headless::HeadlessOptions gameOptions(const TempDir& dir) {
   eng::headless::HeadlessOptions options;
