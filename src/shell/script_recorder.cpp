@@ -1,9 +1,12 @@
 #include "shell/script_recorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
+
+#include "shell/script_runner.h"
 
 std::string designNumber(double value) {
   char text[64];
@@ -35,9 +38,13 @@ ScriptRecorder::ScriptRecorder(std::ostream& out, eng::Size worldSize) : out_(ou
 void ScriptRecorder::record(const eng::sdl::InputEvent& event) {
   using Kind = eng::sdl::InputEvent::Kind;
   const long long frame = std::llround(event.time * 60.0);
-  if (frame > framesWritten_) {
-    out_ << waitLine(frame - framesWritten_) << '\n';
-    framesWritten_ = frame;
+  // A player who leaves the window open for hours still gets a script that replays: no single wait
+  // may exceed what the runner accepts, so a long pause becomes several waits.
+  constexpr long long kLongestWait = static_cast<long long>(ScriptRunner::kMaxWaitSeconds * 60);
+  while (frame > framesWritten_) {
+    const long long frames = std::min(frame - framesWritten_, kLongestWait);
+    out_ << waitLine(frames) << '\n';
+    framesWritten_ += frames;
   }
   auto point = [&] {
     return designNumber(event.worldPoint.x * 1024.0 / world_.width) + " " +

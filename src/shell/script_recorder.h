@@ -13,7 +13,8 @@ class ScriptRecorder {
  public:
   // worldSize converts world pixels back to the 1024 × 768 design layout.
   ScriptRecorder(std::ostream& out, eng::Size worldSize);
-  // Appends the event's line (after a wait, if time has passed) and flushes, so a crash keeps it.
+  // Appends the event's line (after waits for the time passed, none longer than the runner accepts)
+  // and flushes, so a crash keeps it.
   void record(const eng::sdl::InputEvent& event);
 
  private:

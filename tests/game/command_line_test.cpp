@@ -1,5 +1,6 @@
 // The `fivecases` command line and the recorder's script lines, as pure functions.
 
+#include <cmath>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ TEST(ScriptRecorder, WritesDesignPointsWithWaitsBetweenInputs) {
       "foreground\n"
       "back\n";
   EXPECT_EQ(out.str(), expected);
+}
+
+TEST(ScriptRecorder, LongIdleTimeBecomesWaitsTheRunnerAccepts) {
+  using Kind = eng::sdl::InputEvent::Kind;
+  std::ostringstream out;
+  ScriptRecorder recorder(out, {1024, 768});
+  const double idle = 2.5 * 3600 + 0.5;  // the window left open over a long lunch
+  recorder.record({Kind::TouchDown, {100, 100}, idle});
+  std::istringstream lines(out.str());
+  long long frames = 0;
+  int waits = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("wait ", 0) != 0) continue;
+    ++waits;
+    const double seconds = std::stod(line.substr(5));
+    EXPECT_LE(seconds, ScriptRunner::kMaxWaitSeconds) << line;
+    frames += framesForWait(seconds);
+  }
+  EXPECT_EQ(waits, 3);
+  EXPECT_EQ(frames, std::llround(idle * 60)) << "the waits add up to the time that passed";
 }
 
 }  // namespace
