@@ -4,6 +4,7 @@
 // progress before launch.
 
 #include <unistd.h>
+#include "support/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,23 +26,7 @@ namespace shell_test {
 
 using StoredKeys = std::map<std::string, int>;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fivecases-shell-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test_support::TempDir;
 
 // Writes progress the way an earlier run of the game would have left it.
 inline void seedStore(const std::string& storePath, const StoredKeys& stored) {
