@@ -238,8 +238,8 @@ void Animate::start(Node* target) {
   shown_ = -1;
   auto* sprite = dynamic_cast<Sprite*>(target);
   if (!sprite) {
-    static LogOnce reported;
-    if (target && reported.first("Animate")) logLine("Animate: the target is not a sprite; nothing is shown");
+    if (target && !complainedAboutTarget_) logLine("Animate: the target is not a sprite; nothing is shown");
+    complainedAboutTarget_ = true;
     return;
   }
   if (images_.empty()) {

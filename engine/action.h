@@ -177,6 +177,7 @@ class Animate : public FiniteTimeAction {
   Animation animation_;
   std::vector<std::shared_ptr<const Image>> images_;
   int shown_ = -1;
+  bool complainedAboutTarget_ = false;
 };
 
 // Convenience builders, so game code reads like the design: seq(scaleTo(0.1, 1.1), scaleTo(0.1, 1)).

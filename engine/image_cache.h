@@ -34,6 +34,9 @@ class ImageCache {
   int decodeCount() const { return decodes_; }
   const std::string& assetRoot() const { return root_; }
   std::shared_ptr<const Image> placeholder();
+  // Problems already reported by whatever loads assets through this cache (images, particle
+  // descriptions), so each is logged once per game rather than once per use.
+  LogOnce& reports() { return reported_; }
 
  private:
   ImageDecoder& decoder_;

@@ -17,13 +17,6 @@ float radians(float degrees) {
   return degrees * kPi / 180.0f;
 }
 
-// One report per description file for the whole run: an effect that is spawned on every found
-// object must not repeat its complaint each time.
-LogOnce& reportedDescriptions() {
-  static LogOnce once;
-  return once;
-}
-
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -49,7 +42,8 @@ ParticleSystem::ParticleSystem(ImageCache& cache, const std::string& file) {
     reason = "cannot read " + path;
   }
   if (!description_) {
-    if (reportedDescriptions().first(file))
+    // One report per file and cache: an effect spawned on every find must not repeat its complaint.
+    if (cache.reports().first("particles:" + file))
       logLine("bad particle description: %s: %s", file.c_str(), reason.c_str());
     return;
   }

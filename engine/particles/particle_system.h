@@ -16,8 +16,8 @@
 //   scale), tinted by its colour times the node's colour, its alpha times the node's opacity, and
 //   turned by its rotation. The description's blend() picks the mode.
 // - The texture: textureImageData when the file embeds one (cached as "FILE#texture"), otherwise
-//   textureFileName through the image cache. A bad description is logged once per file name for the
-//   whole run as "bad particle description: FILE: REASON".
+//   textureFileName through the image cache. A bad description is logged once per file name and image
+//   cache (that is, per game) as "bad particle description: FILE: REASON".
 
 #include <cstdint>
 #include <memory>
