@@ -181,12 +181,24 @@ class Animate : public FiniteTimeAction {
 };
 
 // Convenience builders, so game code reads like the design: seq(scaleTo(0.1, 1.1), scaleTo(0.1, 1)).
-inline FiniteActionPtr moveTo(float d, Vec2 to) { return std::make_unique<MoveTo>(d, to); }
-inline FiniteActionPtr scaleTo(float d, float s) { return std::make_unique<ScaleTo>(d, s); }
-inline FiniteActionPtr fadeOut(float d) { return std::make_unique<FadeOut>(d); }
-inline FiniteActionPtr delayTime(float d) { return std::make_unique<DelayTime>(d); }
-inline FiniteActionPtr callFunc(std::function<void()> fn) { return std::make_unique<CallFunc>(std::move(fn)); }
-inline FiniteActionPtr animate(Animation a) { return std::make_unique<Animate>(std::move(a)); }
+inline FiniteActionPtr moveTo(float d, Vec2 to) {
+  return std::make_unique<MoveTo>(d, to);
+}
+inline FiniteActionPtr scaleTo(float d, float s) {
+  return std::make_unique<ScaleTo>(d, s);
+}
+inline FiniteActionPtr fadeOut(float d) {
+  return std::make_unique<FadeOut>(d);
+}
+inline FiniteActionPtr delayTime(float d) {
+  return std::make_unique<DelayTime>(d);
+}
+inline FiniteActionPtr callFunc(std::function<void()> fn) {
+  return std::make_unique<CallFunc>(std::move(fn));
+}
+inline FiniteActionPtr animate(Animation a) {
+  return std::make_unique<Animate>(std::move(a));
+}
 template <class... Parts>
 FiniteActionPtr seq(Parts&&... parts) {
   std::vector<FiniteActionPtr> v;

@@ -32,7 +32,9 @@ struct Rect {
   float minY() const { return origin.y; }
   float maxX() const { return origin.x + size.width; }
   float maxY() const { return origin.y + size.height; }
-  bool containsPoint(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+  bool containsPoint(Vec2 p) const {
+    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+  }
   bool intersectsRect(const Rect& o) const {
     return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
   }

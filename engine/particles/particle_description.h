@@ -27,7 +27,7 @@ struct ParticleDescription {
   enum class Emitter { Gravity = 0, Radial = 1 };
   Emitter emitterType = Emitter::Gravity;
   int maxParticles = 0;
-  float duration = -1;  // -1 = for ever
+  float duration = -1;     // -1 = for ever
   float emissionRate = 0;  // particles per second; maxParticles / life when the file gives none
   float life = 0, lifeVariance = 0;
   float angle = 0, angleVariance = 0;

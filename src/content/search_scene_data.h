@@ -16,9 +16,9 @@ struct SearchObject {
 };
 
 struct SearchSceneData {
-  std::string screenId;  // "LevelScene1" … "LevelScene5_3"
-  int caseNumber;        // 1 … 5
-  int stage;             // 1 = crime scene, 2 … 4 follow-up stages
+  std::string screenId;                // "LevelScene1" … "LevelScene5_3"
+  int caseNumber;                      // 1 … 5
+  int stage;                           // 1 = crime scene, 2 … 4 follow-up stages
   std::string backgroundFramePattern;  // one "%d" for the frame number
   int backgroundFrameCount;
   std::array<SearchObject, 10> objects;

@@ -11,7 +11,7 @@ extern int LEVELS_2;
 extern int LEVELS_3;
 extern int LEVELS_4;
 extern int LEVELS_5;
-extern int SCORE;     // score of the last game-over pop-up
+extern int SCORE;  // score of the last game-over pop-up
 
 // Puts every shared value back to its launch value (MUSIC 1, the rest 0).
 void resetSharedValues();
@@ -23,7 +23,9 @@ namespace keys {
 constexpr int kSolvedValue = 10002;
 // "lvl_C_N": stage n (2 … 4) of case c is open when it holds exactly stageValue(c, n).
 std::string stageKey(int caseNumber, int stage);
-constexpr int stageValue(int caseNumber, int stage) { return caseNumber * 1000 + stage; }
+constexpr int stageValue(int caseNumber, int stage) {
+  return caseNumber * 1000 + stage;
+}
 // "CaseNSolve": case n solved when it holds exactly kSolvedValue.
 std::string solvedKey(int caseNumber);
 constexpr const char* kHints = "get_Hints";
