@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -DFIVECASES_BENCH=OFF
+# The benchmark option is left as test.sh sets it: both share build/, and turning it off here would
+# quietly drop the benchmarks from the next test run's warning-free build.
+cmake -S . -B build
 cmake --build build -j"$(nproc)" --target fivecases placeholder_assets
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: the game needs a desktop session (or run it under xvfb-run)." >&2
