@@ -40,17 +40,7 @@ std::shared_ptr<const Image> ImageCache::get(const std::string& name) {
 
   const std::string path = root_.empty() ? name : root_ + "/" + name;
   std::string error;
-  ++decodes_;
-  std::optional<Image> decoded = decoder_.decodeFile(path, &error);
-  std::shared_ptr<const Image> image;
-  if (decoded) {
-    image = std::make_shared<const Image>(std::move(*decoded));
-  } else {
-    if (reported_.first(name)) logLine("missing image: %s", name.c_str());
-    image = placeholder();
-  }
-  images_.emplace(name, image);
-  return image;
+  return remember(name, decoder_.decodeFile(path, &error));
 }
 
 std::shared_ptr<const Image> ImageCache::getFromMemory(const std::string& key,
@@ -59,8 +49,11 @@ std::shared_ptr<const Image> ImageCache::getFromMemory(const std::string& key,
   if (found != images_.end()) return found->second;
 
   std::string error;
+  return remember(key, decoder_.decodeMemory(bytes, &error));
+}
+
+std::shared_ptr<const Image> ImageCache::remember(const std::string& key, std::optional<Image> decoded) {
   ++decodes_;
-  std::optional<Image> decoded = decoder_.decodeMemory(bytes, &error);
   std::shared_ptr<const Image> image;
   if (decoded) {
     image = std::make_shared<const Image>(std::move(*decoded));

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class ImageCache {
   LogOnce& reports() { return reported_; }
 
  private:
+  // Counts the decode and keeps its image under key, or the placeholder (logged once) if it failed.
+  std::shared_ptr<const Image> remember(const std::string& key, std::optional<Image> decoded);
+
   ImageDecoder& decoder_;
   std::string root_;
   std::map<std::string, std::shared_ptr<const Image>> images_;
