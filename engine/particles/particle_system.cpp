@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/image_cache.h"
-#include "engine/log.h"
 
 namespace eng {
 
@@ -17,36 +14,17 @@ float radians(float degrees) {
   return degrees * kPi / 180.0f;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
 std::uint8_t toByte(float unit) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(ImageCache& cache, const std::string& file) {
+ParticleSystem::ParticleSystem(ParticleDescriptionCache& descriptions, const std::string& file)
+    : description_(descriptions.get(file)) {
   scheduleUpdate();
-  const std::string path = cache.assetRoot().empty() ? file : cache.assetRoot() + "/" + file;
-  std::string reason;
-  if (auto text = readFile(path)) {
-    description_ = parseParticleDescription(*text, &reason);
-  } else {
-    reason = "cannot read " + path;
-  }
-  if (!description_) {
-    // One report per file and cache: an effect spawned on every find must not repeat its complaint.
-    if (cache.reports().first("particles:" + file))
-      logLine("bad particle description: %s: %s", file.c_str(), reason.c_str());
-    return;
-  }
+  if (!description_) return;
+  ImageCache& cache = descriptions.images();
   if (!description_->textureImage.empty()) {
     texture_ = cache.getFromMemory(file + "#texture", description_->textureImage);
   } else {

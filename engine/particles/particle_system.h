@@ -16,8 +16,8 @@
 //   scale), tinted by its colour times the node's colour, its alpha times the node's opacity, and
 //   turned by its rotation. The description's blend() picks the mode.
 // - The texture: textureImageData when the file embeds one (cached as "FILE#texture"), otherwise
-//   textureFileName through the image cache. A bad description is logged once per file name and image
-//   cache (that is, per game) as "bad particle description: FILE: REASON".
+//   textureFileName through the image cache. The description itself comes from a
+//   ParticleDescriptionCache, which reads each file once and reports a bad one once.
 
 #include <cstdint>
 #include <memory>
@@ -27,24 +27,24 @@
 
 #include "engine/node.h"
 #include "engine/particles/particle_description.h"
+#include "engine/particles/particle_description_cache.h"
 #include "engine/renderer.h"
 
 namespace eng {
 
-class Director;
-class ImageCache;
-
 class ParticleSystem : public Node {
  public:
-  // Loads assetRoot/file through the cache (for its texture). Starts emitting at once.
-  ParticleSystem(ImageCache& cache, const std::string& file);
-  static std::unique_ptr<ParticleSystem> create(ImageCache& cache, const std::string& file) {
-    return std::make_unique<ParticleSystem>(cache, file);
+  // The effect of assetRoot/file, its texture through the descriptions' image cache. Starts emitting
+  // at once.
+  ParticleSystem(ParticleDescriptionCache& descriptions, const std::string& file);
+  static std::unique_ptr<ParticleSystem> create(ParticleDescriptionCache& descriptions,
+                                                const std::string& file) {
+    return std::make_unique<ParticleSystem>(descriptions, file);
   }
   bool isEmpty() const { return !description_; }  // the description could not be loaded
   bool isActive() const;                          // still emitting
   std::size_t particleCount() const { return particles_.size(); }
-  const ParticleDescription* description() const { return description_ ? &*description_ : nullptr; }
+  const ParticleDescription* description() const { return description_.get(); }
 
   void update(float dt) override;
   void draw(RenderContext& context, const Transform& world) override;
@@ -69,7 +69,7 @@ class ParticleSystem : public Node {
   void advance(Particle& particle, float dt) const;
   float randomMinus1To1();
 
-  std::optional<ParticleDescription> description_;
+  std::shared_ptr<const ParticleDescription> description_;
   std::shared_ptr<const Image> texture_;
   std::vector<Particle> particles_;
   std::mt19937 random_{20261223u};

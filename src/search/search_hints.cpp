@@ -24,7 +24,7 @@ void SearchScene::ShowHints() {
   // second set, and after the tenth find it has nothing left to show but was paid for all the same.
   for (int k = 0; k < 10; ++k) {
     if (objectState[k] != kNotFound) continue;
-    auto sparkle = eng::ParticleSystem::create(director().imageCache(), "Hint_Partical.plist");
+    auto sparkle = eng::ParticleSystem::create(effectDescriptions, "Hint_Partical.plist");
     sparkle->setPosition(objectSprites[k]->position());
     hintMarker = addChild(std::move(sparkle), kObjectZ);
     hintMarkedObject = k + 1;

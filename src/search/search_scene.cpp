@@ -13,7 +13,7 @@ std::unique_ptr<eng::Scene> SearchScene::createScene(eng::Director& director, co
 }
 
 SearchScene::SearchScene(eng::Director& director, const SearchSceneData& data)
-    : Screen(director, data.screenId), data_(data) {
+    : Screen(director, data.screenId), data_(data), effectDescriptions(director.imageCache()) {
   setBackKeyEnabled(true);
   // Every visit starts with the stage's own grant, whatever the last stage left.
   HINTS = data_.startHints;

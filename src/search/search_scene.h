@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "content/search_scene_data.h"
+#include "engine/particles/particle_description_cache.h"
 #include "shell/screen.h"
 
 class SearchScene : public Screen {
@@ -162,6 +163,8 @@ class SearchScene : public Screen {
   void updateClockLabel();
 
   const SearchSceneData& data_;
+  // The hint and find sparkles are read once per stage, not once per effect.
+  eng::ParticleDescriptionCache effectDescriptions;
 
   int secondsLeft = kClockSeconds;
   int score = 0;

@@ -171,7 +171,7 @@ void SearchScene::showFound(int index) {
   thumbnail->setOpacity(80);
   objectSprites[index]->setPosition(design(kFarAway, kFarAway));
   // The sparkle goes on the panel, where the player looks to see what is left.
-  auto sparkle = eng::ParticleSystem::create(director().imageCache(), "right.plist");
+  auto sparkle = eng::ParticleSystem::create(effectDescriptions, "right.plist");
   sparkle->setPosition(thumbnail->position());
   addChild(std::move(sparkle), 0);
 }

@@ -16,8 +16,10 @@
 
 #include "engine/image_cache.h"
 #include "engine/particles/particle_description.h"
+#include "engine/particles/particle_description_cache.h"
 #include "engine/particles/particle_system.h"
 #include "engine/sdl/sdl_services.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -349,19 +351,13 @@ eng::Vec2 centre(const DrawnQuad& q) {
 class ParticleSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/particles_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(dir_.path().empty());
     const Bytes spark = pngOf(8, 8, 255, 255, 255, 255);
     std::ofstream(root_ / "spark.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(spark.data()), static_cast<std::streamsize>(spark.size()));
     cache_ = std::make_unique<eng::ImageCache>(*decoder_, root_.string());
+    descriptions_ = std::make_unique<eng::ParticleDescriptionCache>(*cache_);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   void writeFile(const std::string& name, const std::string& contents) {
     std::ofstream(root_ / name, std::ios::binary) << contents;
   }
@@ -371,7 +367,7 @@ class ParticleSystemTest : public ::testing::Test {
   }
   std::unique_ptr<ParticleSystem> load(const std::string& name, const std::string& xml) {
     writeFile(name, xml);
-    return ParticleSystem::create(*cache_, name);
+    return ParticleSystem::create(*descriptions_, name);
   }
   std::vector<DrawnQuad> drawn(ParticleSystem& ps) {
     renderer_.beginFrame();
@@ -383,9 +379,11 @@ class ParticleSystemTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) ps.update(dt);
   }
 
-  fs::path root_;
+  test_support::TempDir dir_;
+  fs::path root_{dir_.path()};
   std::unique_ptr<eng::ImageDecoder> decoder_ = eng::sdl::makeImageDecoder();
   std::unique_ptr<eng::ImageCache> cache_;
+  std::unique_ptr<eng::ParticleDescriptionCache> descriptions_;
   RecordingRenderer renderer_;
 };
 
@@ -424,6 +422,33 @@ TEST_F(ParticleSystemTest, TextureFileNameIsLoadedThroughTheCache) {
   EXPECT_EQ(images[0], cache_->get("spark.png"));
   EXPECT_NE(images[0], cache_->placeholder());
   EXPECT_TRUE(ps->wantsUpdate()) << "an effect plays by itself, so it needs the per-frame update";
+}
+
+TEST_F(ParticleSystemTest, EachDescriptionIsReadOnceAndSharedByItsEffects) {
+  auto first = load("shared.plist", steadyPlist(""));
+  // A second effect must not see the file again: rewritten on disk, it still plays the first reading.
+  writeFile("shared.plist", steadyPlist("", 10, -1, 3));
+  auto second = ParticleSystem::create(*descriptions_, "shared.plist");
+  EXPECT_EQ(descriptions_->readCount(), 1);
+  ASSERT_NE(first->description(), nullptr);
+  EXPECT_EQ(second->description(), first->description());
+  EXPECT_EQ(second->description()->maxParticles, 100);
+
+  auto other = load("other.plist", steadyPlist("", 10, -1, 3));
+  EXPECT_EQ(descriptions_->readCount(), 2);
+  EXPECT_EQ(other->description()->maxParticles, 3);
+}
+
+TEST_F(ParticleSystemTest, ABadDescriptionIsReadAgainSoAFixedFileIsFound) {
+  testing::internal::CaptureStderr();
+  auto broken = load("late.plist", "not a plist");
+  writeFile("late.plist", steadyPlist(""));
+  auto fixed = ParticleSystem::create(*descriptions_, "late.plist");
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(broken->isEmpty());
+  EXPECT_FALSE(fixed->isEmpty());
+  EXPECT_TRUE(fixed->isActive());
+  EXPECT_EQ(descriptions_->readCount(), 2);
 }
 
 struct MalformedCase {
@@ -469,8 +494,8 @@ TEST_P(MalformedDescriptionTest, IsReportedOnceAndGivesAnEmptyEffect) {
   if (!c.xml.empty()) writeFile(name, c.xml);
 
   testing::internal::CaptureStderr();
-  auto first = ParticleSystem::create(*cache_, name);
-  auto second = ParticleSystem::create(*cache_, name);
+  auto first = ParticleSystem::create(*descriptions_, name);
+  auto second = ParticleSystem::create(*descriptions_, name);
   const std::string log = testing::internal::GetCapturedStderr();
 
   const std::string prefix = "bad particle description: " + name + ": ";
@@ -584,8 +609,8 @@ TEST_F(ParticleSystemTest, GravityModeMovesBySpeedGravityAndAccelerations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // One particle, then one second of flight.
-    auto ps = load(uniqueName("gravity"), steadyPlist(c.keys, 10, 0.25));
+    // One particle, then one second of flight. Each case its own file: descriptions are read once.
+    auto ps = load(uniqueName("gravity" + std::to_string(&c - cases)), steadyPlist(c.keys, 10, 0.25));
     ps->setPosition(300, 200);
     step(*ps, 0.25f, 4);
     const auto quads = drawn(*ps);
