@@ -15,6 +15,7 @@
 #include "finale/finale_data.h"
 #include "puzzle/puzzle_data.h"
 #include "shell/asset_manifest.h"
+#include "support/temp_dir.h"
 
 extern const char* const kAssetManifestText;
 
@@ -355,18 +356,12 @@ TEST(AssetManifestLayout, LockSitsInsideItsStageButton) {
 
 class MissingAssets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("fivecases-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(tmp_.path().empty()); }
   void createAll() {
     for (const AssetEntry& entry : assetManifest()) std::ofstream(dir_ / entry.name) << "x";
   }
-  fs::path dir_;
+  test_support::TempDir tmp_;
+  fs::path dir_{tmp_.path()};
 };
 
 TEST_F(MissingAssets, EmptyDirectoryMissesEverythingInManifestOrder) {
