@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/asset_manifest.h"
+#include "content/asset_manifest.h"
 #include "support/temp_dir.h"
 
 namespace {
