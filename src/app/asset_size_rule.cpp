@@ -10,7 +10,7 @@ namespace {
 
 // The categories whose size is geometry of the game, and why.
 constexpr std::array<ExactSizeCategory, 10> kExactCategories = {{
-    {"background", "fills the 1024 x 768 window; objects are placed on it by design point"},
+    {"background", "fills the 1024 × 768 window; objects are placed on it by design point"},
     {"object", "its box is what a tap must hit"},
     {"thumbnail", "sits in a slot of the panel"},
     {"button", "its box is what a tap must hit"},
