@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Safe to run again: it only
 # calls apt-get when something is missing. Runs apt-get directly as root, through sudo otherwise.
+#   bash tools/install-deps.sh            everything: build, package and test
+#   bash tools/install-deps.sh --package  only what building the game and its .deb needs
 set -euo pipefail
 
 packages=(
@@ -8,9 +10,17 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev libpugixml-dev zlib1g-dev libfontconfig-dev nlohmann-json3-dev
   fonts-liberation sox libsox-fmt-mp3
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  # cpack's .deb: dpkg-shlibdeps finds the runtime libraries, and cpack asks `file` which files are ELF.
+  dpkg-dev file
 )
+if [ "${1:-}" != "--package" ]; then
+  packages+=(
+    libgtest-dev libbenchmark-dev
+    xvfb xauth xdotool imagemagick
+    # The install test checks the launcher, the metainfo and the man page the way a distribution does.
+    desktop-file-utils appstream groff-base
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
