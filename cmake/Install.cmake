@@ -16,6 +16,9 @@ get_target_property(fivecases_output_dir fivecases RUNTIME_OUTPUT_DIRECTORY)
 if(fivecases_output_dir)
   file(RELATIVE_PATH FIVECASES_PACK_FROM_BUILD_BINARY ${fivecases_output_dir} ${FIVECASES_ASSET_DIR})
 endif()
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/app/pack_location.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  FIVECASES_PACK_FROM_INSTALLED_BINARY="${FIVECASES_PACK_FROM_INSTALLED_BINARY}"
+  FIVECASES_PACK_FROM_BUILD_BINARY="${FIVECASES_PACK_FROM_BUILD_BINARY}")
 
 # The launcher's icon is drawn from a picture of the pack, picked by its file name so that a redrawn
 # pack brings its own icon along.

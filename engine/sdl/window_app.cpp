@@ -226,7 +226,7 @@ int runWindowApp(Application& app, const WindowOptions& options,
     if (!announced) {
       announced = true;
       events.windowIsReady();
-      logLine("window ready");
+      logDebug("window ready");
     }
   }
   director.reset();

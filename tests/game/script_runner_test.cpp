@@ -220,7 +220,7 @@ TEST_F(ScriptRun, CommandLineAnswers) {
 
   const RunResult help = runCommand(binary + " --help" + redirect);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--assets", "--data-dir", "--ad-unit", "--window", "--fullscreen",
+  for (const char* option : {"--assets", "--data-dir", "--ad-unit", "--window", "--fullscreen", "--verbose",
                              "--check-assets", "--record", "--headless", "--script", "--version", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
