@@ -70,9 +70,11 @@ set(CPACK_PACKAGE_NAME fivecases)
 set(CPACK_PACKAGE_VENDOR "Five Cases developers")
 set(CPACK_PACKAGE_CONTACT ${FIVECASES_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hidden-object detective game in five cases")
+# Kept under 80 columns a line: dpkg shows the description as written.
 set(CPACK_PACKAGE_DESCRIPTION "Each case has four search stages, where you find ten listed objects in an
-animated picture against a two-minute clock, and a finale that ends with the choice of which of two
-suspects to arrest. Plays with the mouse or a touch screen.")
+animated picture against a two-minute clock, and a finale that ends with the
+choice of which of two suspects to arrest. Plays with the mouse or a touch
+screen.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
