@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/asset_manifest.h"
+#include "content/asset_manifest.h"
 #include "support/temp_dir.h"
 
 namespace {
