@@ -51,10 +51,11 @@ set(metainfo ${CMAKE_BINARY_DIR}/packaging/${FIVECASES_APP_ID}.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${FIVECASES_APP_ID}.metainfo.xml.in ${metainfo} @ONLY)
 
 install(TARGETS fivecases RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The generated pack shares its folder with the generator's build files; only the pack goes out.
+# The generated pack shares its folder with the build files and stamps of its generators; only the
+# pack goes out.
 install(DIRECTORY ${FIVECASES_ASSET_DIR}/ DESTINATION ${FIVECASES_INSTALL_PACK_DIR}
   PATTERN CMakeFiles EXCLUDE
-  REGEX "/(Makefile|[^/]*\\.cmake|[^/]*\\.ninja[^/]*|make_placeholder_assets|\\.generated)$" EXCLUDE)
+  REGEX "/(Makefile|[^/]*\\.cmake|[^/]*\\.ninja[^/]*|make_placeholder_assets|\\.[^/]*)$" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${FIVECASES_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
