@@ -61,6 +61,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${FIVECASES_APP_ID}.desktop
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${icon_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The README documents the scripted-play language the man page refers to.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fivecases)
 
 # The .deb: its dependencies are the shared libraries the binary links (found by dpkg-shlibdeps)
 # plus the font the game asks for by name ("Arial", served by its metric twin).

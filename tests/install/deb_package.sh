@@ -22,7 +22,7 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' > "$work/files.txt"
 for file in /usr/bin/fivecases /usr/share/fivecases/assets/BGM.mp3 /usr/share/fivecases/assets/mainscreen_bg.png \
   "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
   "/usr/share/icons/hicolor/48x48/apps/$app_id.png" "/usr/share/icons/hicolor/256x256/apps/$app_id.png" \
-  /usr/share/man/man6/fivecases.6.gz; do
+  /usr/share/man/man6/fivecases.6.gz /usr/share/doc/fivecases/README.md; do
   grep -qxF "$file" "$work/files.txt" || fail "the .deb lacks $file"
 done
 if grep -E 'CMakeFiles|\.cmake$|/Makefile$|/include/|\.a$' "$work/files.txt"; then fail "build files in the .deb"; fi
