@@ -118,6 +118,14 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
   impl_->running = {std::move(scene), ++impl_->lastSerial};
 }
 
+std::unique_ptr<Scene> Director::createScene(const std::string& name) {
+  if (!sceneFactory_) {
+    logLine("no scene factory for: %s", name.c_str());
+    return nullptr;
+  }
+  return sceneFactory_(name, *this);
+}
+
 void Director::replaceScene(std::unique_ptr<Scene> scene) {
   replaceSceneWithFade(std::move(scene), 0);
 }

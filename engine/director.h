@@ -82,6 +82,14 @@ class Director {
   Scene* runningScene() const;
   Scene* leavingScene() const;
   bool isFading() const;
+
+  // --- scenes by name ---
+  // The program registers one factory, so a scene can hand over to the next by its name without
+  // knowing the other scenes' types. With no factory, createScene() logs and returns nullptr.
+  using SceneFactory = std::function<std::unique_ptr<Scene>(const std::string& name, Director& director)>;
+  void setSceneFactory(SceneFactory factory) { sceneFactory_ = std::move(factory); }
+  std::unique_ptr<Scene> createScene(const std::string& name);
+
   void pause();
   void resume();
   bool isPaused() const { return paused_; }
@@ -144,6 +152,7 @@ class Director {
   std::uint64_t switches_ = 0;
   std::uint64_t presents_ = 0;
   std::uint64_t adRequests_ = 0;
+  SceneFactory sceneFactory_;
   std::unique_ptr<Impl> impl_;
 };
 

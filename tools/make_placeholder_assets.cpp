@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/asset_manifest.h"
 #include "engine/sdl/sdl_services.h"
-#include "shell/asset_manifest.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 #include "finale/case_finale.h"
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace {
 

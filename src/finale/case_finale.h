@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "finale/finale_data.h"
-#include "shell/screen.h"
+#include "game/screen.h"
 
 class CaseFinale : public Screen {
  public:

@@ -2,9 +2,9 @@
 
 #include "engine/log.h"
 #include "finale/laboratory.h"
+#include "game/not_built_screen.h"
 #include "puzzle/picture_puzzle.h"
 #include "puzzle/shirt_pile.h"
-#include "shell/not_built_screen.h"
 
 std::unique_ptr<eng::Scene> createFinale(eng::Director& director, const std::string& screenId) {
   if (screenId == "Puzzle_1") return makeScreenScene<PicturePuzzle>(director, puzzleDataFor(1));

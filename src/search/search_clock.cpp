@@ -1,8 +1,8 @@
 #include <cstdio>
 
+#include "game/game_state.h"
 #include "search/search_layout.h"
 #include "search/search_scene.h"
-#include "shell/game_state.h"
 
 using namespace search_layout;
 

@@ -1,6 +1,6 @@
+#include "game/game_state.h"
 #include "search/search_layout.h"
 #include "search/search_scene.h"
-#include "shell/game_state.h"
 
 using namespace search_layout;
 

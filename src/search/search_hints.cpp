@@ -1,7 +1,7 @@
 #include "engine/particles/particle_system.h"
+#include "game/game_state.h"
 #include "search/search_layout.h"
 #include "search/search_scene.h"
-#include "shell/game_state.h"
 
 using namespace search_layout;
 

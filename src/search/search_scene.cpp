@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/action.h"
+#include "game/game_state.h"
 #include "search/search_layout.h"
-#include "shell/game_state.h"
 
 using namespace search_layout;
 

@@ -26,7 +26,7 @@
 
 #include "content/search_scene_data.h"
 #include "engine/particles/particle_description_cache.h"
-#include "shell/screen.h"
+#include "game/screen.h"
 
 class SearchScene : public Screen {
  public:

@@ -1,7 +1,7 @@
 #include "shell/hello_world.h"
 
 #include "engine/action.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace {
 const eng::Vec2 kHandcuffsAt{539.885986f, 540.697937f};

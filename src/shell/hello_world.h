@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/screen.h"
+#include "game/screen.h"
 
 class HelloWorld : public Screen {
  public:

@@ -1,6 +1,6 @@
 #include "shell/level_scene.h"
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace {
 

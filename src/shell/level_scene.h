@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "shell/screen.h"
+#include "game/screen.h"
 
 class LevelScene : public Screen {
  public:

@@ -1,7 +1,7 @@
 #include "shell/map_screen.h"
 
 #include "engine/action.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_manifest.h"
 #include "content/search_scene_data.h"
 #include "finale/finale_data.h"
 #include "puzzle/puzzle_data.h"
-#include "shell/asset_manifest.h"
 #include "support/temp_dir.h"
 
 extern const char* const kAssetManifestText;

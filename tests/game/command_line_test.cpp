@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_line.h"
-#include "shell/script_recorder.h"
-#include "shell/script_runner.h"
+#include "app/command_line.h"
+#include "app/script_recorder.h"
+#include "app/script_runner.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screen_registry.h"
 #include "engine/headless/headless_app.h"
 #include "engine/sprite.h"
 #include "engine/tree_walk.h"
 #include "finale/case_finale.h"
-#include "shell/game_state.h"
-#include "shell/screen.h"
-#include "shell/screens.h"
+#include "game/game_state.h"
+#include "game/screen.h"
 
 namespace finale_test {
 
@@ -34,6 +34,7 @@ class FinaleRig {
       : app(rigOptions(world)), world_(world) {
     resetSharedValues();
     MUSIC = music;
+    installScreens(app.director());
     app.director().runWithScene(createScreen(screenId, app.director()));
     buildAudio = app.takeAudioCalls();
   }

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "content/asset_manifest.h"
 #include "engine/particles/particle_description.h"
-#include "shell/asset_manifest.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screen_registry.h"
 #include "engine/headless/headless_app.h"
 #include "engine/sprite.h"
 #include "engine/tree_walk.h"
+#include "game/game_state.h"
+#include "game/screen.h"
 #include "search/search_scene.h"
-#include "shell/game_state.h"
-#include "shell/screen.h"
-#include "shell/screens.h"
 
 namespace search_test {
 
@@ -48,6 +48,7 @@ class SearchRig {
       : app(rigOptions(dir_, world)), world_(world) {
     resetSharedValues();
     MUSIC = music;
+    installScreens(app.director());
     app.director().runWithScene(createScreen(screenId, app.director()));
     buildAudio = app.takeAudioCalls();
   }

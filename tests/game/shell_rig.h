@@ -14,13 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_app.h"
+#include "app/screen_registry.h"
 #include "engine/headless/headless_app.h"
 #include "engine/sprite.h"
 #include "engine/sqlite/sqlite_store.h"
-#include "shell/game_app.h"
-#include "shell/game_state.h"
-#include "shell/screen.h"
-#include "shell/screens.h"
+#include "game/game_state.h"
+#include "game/screen.h"
 
 namespace shell_test {
 
@@ -66,6 +66,7 @@ class ShellRig {
   // Replaces whatever runs by a new instance of the screen, as a switch at once would, and forgets
   // the audio calls made so far.
   void show(const std::string& screenId) {
+    installScreens(director());
     director().replaceScene(createScreen(screenId, director()));
     app->stepFrame();
     app->takeAudioCalls();

@@ -9,18 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_app.h"
 #include "content/search_scene_data.h"
 #include "engine/headless/headless_app.h"
 #include "finale/case_finale.h"
 #include "finale/finale_data.h"
+#include "game/game_state.h"
+#include "game/screen.h"
 #include "puzzle/puzzle_data.h"
 #include "search/search_scene.h"
-#include "shell/game_app.h"
-#include "shell/game_state.h"
 #include "shell/hello_world.h"
 #include "shell/level_scene.h"
 #include "shell/map_screen.h"
-#include "shell/screen.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "shell/game_app.h"
+#include "app/game_app.h"
 
+#include "app/screen_registry.h"
 #include "engine/director.h"
-#include "shell/game_state.h"
-#include "shell/screens.h"
+#include "game/game_state.h"
 
 void GameApp::didFinishLaunching(eng::Director& director) {
   resetSharedValues();
+  installScreens(director);
   director.runWithScene(createScreen("HelloWorld", director));
 }
 

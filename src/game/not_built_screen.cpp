@@ -1,6 +1,6 @@
-#include "shell/not_built_screen.h"
+#include "game/not_built_screen.h"
 
-#include "shell/screen.h"
+#include "game/screen.h"
 
 namespace {
 

@@ -13,3 +13,5 @@ const std::vector<std::string>& allScreenIds();
 bool isScreenId(const std::string& id);
 // A new scene of the screen; an unknown identifier is the caller's mistake (asserted).
 std::unique_ptr<eng::Scene> createScreen(const std::string& id, eng::Director& director);
+// Makes createScreen the director's scene factory, so screens can hand over to each other by name.
+void installScreens(eng::Director& director);

@@ -1,7 +1,7 @@
-#include "shell/state_report.h"
+#include "app/state_report.h"
 
-#include "shell/game_state.h"
-#include "shell/screen.h"
+#include "game/game_state.h"
+#include "game/screen.h"
 
 nlohmann::json stateReport(eng::headless::HeadlessApp& app) {
   eng::Director& director = app.director();

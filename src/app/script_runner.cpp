@@ -1,4 +1,4 @@
-#include "shell/script_runner.h"
+#include "app/script_runner.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "shell/state_report.h"
+#include "app/state_report.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/asset_manifest.h"
+#include "content/asset_manifest.h"
 
 #include <cstdio>
 #include <filesystem>

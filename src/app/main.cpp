@@ -9,13 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "app/script_recorder.h"
+#include "app/script_runner.h"
+#include "content/asset_manifest.h"
 #include "engine/headless/headless_app.h"
 #include "engine/sdl/window_app.h"
-#include "shell/asset_manifest.h"
-#include "shell/command_line.h"
-#include "shell/game_app.h"
-#include "shell/script_recorder.h"
-#include "shell/script_runner.h"
 
 namespace {
 

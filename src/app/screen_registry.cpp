@@ -1,4 +1,4 @@
-#include "shell/screens.h"
+#include "app/screen_registry.h"
 
 #include <cassert>
 #include <functional>
@@ -7,11 +7,11 @@
 #include "content/search_scene_data.h"
 #include "engine/log.h"
 #include "finale/finale_factory.h"
+#include "game/not_built_screen.h"
 #include "search/search_stage_factory.h"
 #include "shell/hello_world.h"
 #include "shell/level_scene.h"
 #include "shell/map_screen.h"
-#include "shell/not_built_screen.h"
 
 namespace {
 
@@ -75,4 +75,8 @@ std::unique_ptr<eng::Scene> createScreen(const std::string& id, eng::Director& d
     return makeNotBuiltScene(director, id);
   }
   return found->second(director);
+}
+
+void installScreens(eng::Director& director) {
+  director.setSceneFactory(&createScreen);
 }

@@ -1,8 +1,7 @@
-#include "shell/screen.h"
+#include "game/screen.h"
 
 #include "engine/log.h"
-#include "shell/game_state.h"
-#include "shell/screens.h"
+#include "game/game_state.h"
 
 namespace {
 constexpr const char* kButtonSound = "Button Tap.wav";
@@ -66,7 +65,8 @@ std::unique_ptr<eng::MenuItem> Screen::makeItem(const std::string& image, eng::V
 }
 
 void Screen::switchTo(const std::string& screenId, float fadeSeconds) {
-  auto scene = createScreen(screenId, director());
+  auto scene = director().createScene(screenId);
+  if (scene == nullptr) return;
   if (fadeSeconds > 0) {
     director().replaceSceneWithFade(std::move(scene), fadeSeconds);
   } else {

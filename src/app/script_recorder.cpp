@@ -1,4 +1,4 @@
-#include "shell/script_recorder.h"
+#include "app/script_recorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/script_runner.h"
+#include "app/script_runner.h"
 
 std::string designNumber(double value) {
   char text[64];
