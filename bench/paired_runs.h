@@ -54,9 +54,8 @@ inline PairedResult runPaired(const Side& a, const Side& b, int repetitions, int
 }
 
 inline void printPaired(const std::string& caseName, const Side& a, const Side& b, const PairedResult& r) {
-  std::printf("%-44s %-10s %9.3f ms  %-10s %9.3f ms  %s/%s = %.3f\n", caseName.c_str(), a.name.c_str(),
-              r.aSeconds * 1000, b.name.c_str(), r.bSeconds * 1000, a.name.c_str(), b.name.c_str(),
-              r.ratio());
+  std::printf("%-40s %-7s %10.1f us  %-7s %10.1f us  %s/%s = %.3f\n", caseName.c_str(), a.name.c_str(),
+              r.aSeconds * 1e6, b.name.c_str(), r.bSeconds * 1e6, a.name.c_str(), b.name.c_str(), r.ratio());
   std::fflush(stdout);
 }
 
