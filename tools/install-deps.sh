@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Safe to run again: it only
 # calls apt-get when something is missing. Runs apt-get directly as root, through sudo otherwise.
+# Extra package names on the command line are installed as well (the fuzzers ask for clang this way).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
