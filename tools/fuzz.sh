@@ -15,13 +15,15 @@ cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 mkdir -p "$build/artifacts"
 fuzzers=(particle_description script_line)
+# Script lines are short: longer inputs only repeat lines and slow the runs down.
+declare -A max_len=([particle_description]=8192 [script_line]=1024)
 pids=()
 for name in "${fuzzers[@]}"; do
   # The working corpus grows with what the fuzzer finds; the repository keeps only the small seeds.
   mkdir -p "$build/corpus/$name"
   cp -n tests/fuzz/corpus/"$name"/* "$build/corpus/$name/" 2>/dev/null || true
   "$build/${name}_fuzzer" "$build/corpus/$name" -dict="tests/fuzz/$name.dict" \
-    -max_total_time="$seconds" -timeout=10 -max_len=8192 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=10 -max_len="${max_len[$name]}" -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/${name}-" > "$build/$name.log" 2>&1 &
   pids+=($!)
 done
