@@ -3,6 +3,7 @@
 # calls apt-get when something is missing. Runs apt-get directly as root, through sudo otherwise.
 #   bash tools/install-deps.sh            everything: build, package and test
 #   bash tools/install-deps.sh --package  only what building the game and its .deb needs
+# Extra package names after the options are installed as well (the fuzzers ask for clang this way).
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,12 @@ packages=(
   # cpack's .deb: dpkg-shlibdeps finds the runtime libraries, and cpack asks `file` which files are ELF.
   dpkg-dev file
 )
-if [ "${1:-}" != "--package" ]; then
+only_package=0
+if [ "${1:-}" = "--package" ]; then
+  only_package=1
+  shift
+fi
+if [ "$only_package" -eq 0 ]; then
   packages+=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
@@ -21,6 +27,7 @@ if [ "${1:-}" != "--package" ]; then
     desktop-file-utils appstream groff-base
   )
 fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
