@@ -43,6 +43,8 @@ struct Launch {
   std::string assets;
   std::string dataDir;
   std::string scriptPath;
+  // Put before the game's own command line, for example to run it as another user.
+  std::vector<std::string> prefix = {};
 };
 
 // Runs the game on the script; kills it after killAfter seconds if it is still running then. The
@@ -60,14 +62,17 @@ inline Outcome run(const Launch& launch, std::optional<double> killAfter = std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-  std::vector<std::string> args = {FIVECASES_BINARY, "--assets",   launch.assets, "--data-dir",
-                                   launch.dataDir,   "--headless", "--script",    launch.scriptPath};
+  std::vector<std::string> args = launch.prefix;
+  for (const std::string& word :
+       {std::string(FIVECASES_BINARY), std::string("--assets"), launch.assets, std::string("--data-dir"),
+        launch.dataDir, std::string("--headless"), std::string("--script"), launch.scriptPath})
+    args.push_back(word);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, FIVECASES_BINARY, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
