@@ -1,0 +1,184 @@
+// The browser version played in headless Chromium on a phone in landscape (844 × 390, touch):
+// the same roads the headless tests take, through the page's real touch events, storage, history
+// and visibility.
+'use strict';
+
+const {test, before, after} = require('node:test');
+const assert = require('node:assert/strict');
+const {Game, launchBrowser, startServer, points, sleep} = require('./harness');
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+async function toMenu(game) {
+  return game.waitFor((s) => s.screen === 'HelloWorld' && Math.abs(s.scene.playButton.x - points.play[0]) < 1,
+    'the Play button in place');
+}
+
+// Main menu → case map → level select of case 1 → its crime scene, each step by a touch.
+async function toCrimeScene(game) {
+  await toMenu(game);
+  await game.touch(points.play);
+  await game.waitForScreen('Map_Screen');
+  await game.touch(points.case1Marker);
+  await game.waitForScreen('LevelScene');
+  await game.touch(points.stageButtons[0]);
+  return game.waitFor((s) => s.screen === 'LevelScene1' && !s.fading && s.scene.touchesEnabled, 'the crime scene');
+}
+
+const playing = (s) => s.audio.length === 0 && s.scene.objectState !== undefined;
+
+test('touches lead from the menu to the crime scene, and the body and five finds swap the panel', async () => {
+  const game = await Game.open(browser, server.url);
+  try {
+    const menu = await toMenu(game);
+    assert.equal(menu.screen, 'HelloWorld');
+    assert.ok(game.audio.includes('music BGM.mp3 loop'), 'the menu music starts');
+
+    let scene = await toCrimeScene(game);
+    assert.equal(scene.scene.bodyExamined, false);
+    assert.equal(scene.scene.firstSetFound, 0);
+
+    await game.touch(points.case1Body);
+    scene = await game.waitFor((s) => s.scene.bodyExamined, 'the body examined');
+    assert.equal(scene.scene.score, 0);
+
+    // One touch is one press: a miss costs 5 once, not twice (no mouse copy of the finger).
+    const before = game.audio.length;
+    await game.touch(points.emptyPicture);
+    scene = await game.waitFor((s) => s.scene.score !== 0, 'the miss counted');
+    await sleep(200);
+    scene = await game.state();
+    assert.equal(scene.scene.score, -5);
+    assert.deepEqual(game.audio.slice(before), ['effect Wrong_tap.wav']);
+
+    const positions = scene.scene.objectPositions;
+    for (let k = 0; k < 5; ++k) await game.touch(positions[k]);
+    scene = await game.waitFor((s) => s.scene.firstSetFound === 5, 'five finds');
+    assert.deepEqual(scene.scene.thumbnailOpacity.slice(0, 5).map((o) => o > 0), [true, true, true, true, true]);
+    scene = await game.waitFor((s) => s.scene.firstSetFound === 1000, 'the panel swap');
+    assert.deepEqual(scene.scene.thumbnailOpacity, [0, 0, 0, 0, 0, 255, 255, 255, 255, 255]);
+    assert.ok(game.audio.includes('effect fire.mp3'));
+
+    const shot = await game.screenshot('crime-scene-phone.png');
+    assert.ok(require('node:fs').statSync(shot).size > 10000, 'the screenshot holds a picture');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('a mouse click works as a touch where there is no touch screen', async () => {
+  const game = await Game.open(browser, server.url);
+  try {
+    await toMenu(game);
+    await game.click(points.play);
+    const map = await game.waitForScreen('Map_Screen');
+    assert.equal(map.screen, 'Map_Screen');
+  } finally {
+    await game.close();
+  }
+});
+
+test('a hidden page stops the clock and the music, and a visible one resumes both', async () => {
+  const game = await Game.open(browser, server.url);
+  try {
+    await toCrimeScene(game);
+    await game.touch(points.case1Body);
+    await game.waitFor((s) => s.scene.bodyExamined, 'the body examined');
+    await sleep(1200);
+    const heard = game.audio.length;
+
+    const other = await game.context.newPage();
+    await other.bringToFront();
+    await game.page.waitForFunction(() => document.visibilityState === 'hidden');
+    const hidden = await game.state();
+    await sleep(2500);
+    const stillHidden = await game.state();
+    assert.equal(hidden.paused, true);
+    assert.equal(stillHidden.scene.secondsLeft, hidden.scene.secondsLeft, 'the clock stands still while hidden');
+    assert.deepEqual(game.audio.slice(heard), ['pause-music']);
+
+    await game.page.bringToFront();
+    await game.page.waitForFunction(() => document.visibilityState === 'visible');
+    const back = await game.waitFor((s) => s.scene.secondsLeft < hidden.scene.secondsLeft - 1, 'the clock running again');
+    assert.equal(back.paused, false);
+    assert.deepEqual(game.audio.slice(heard), ['pause-music', 'resume-music']);
+    await other.close();
+  } finally {
+    await game.close();
+  }
+});
+
+test('the browser back button leads from a stage to the map, and from the menu out of the game', async () => {
+  const game = await Game.open(browser, server.url);
+  const came = 'about:blank';  // where a new tab starts, before the game
+  try {
+    await toCrimeScene(game);
+    await game.page.goBack();
+    const map = await game.waitForScreen('Map_Screen');
+    assert.equal(map.screen, 'Map_Screen');
+    await game.page.keyboard.press('Escape');  // the map's back key: the main menu
+    await game.waitForScreen('HelloWorld');
+    const ended = game.errors.length;
+    await game.page.goBack();
+    // The game ends on the menu's back key, and the page steps back past its own entries.
+    for (let i = 0; i < 100 && game.page.url() !== came; ++i) await sleep(50);
+    assert.equal(game.page.url(), came);
+    assert.equal(game.errors.length, ended);
+  } finally {
+    await game.close();
+  }
+});
+
+test('a reload keeps the stage the crime scene unlocked', async () => {
+  const game = await Game.open(browser, server.url);
+  try {
+    let scene = await toCrimeScene(game);
+    await game.touch(points.case1Body);
+    scene = await game.waitFor((s) => s.scene.bodyExamined, 'the body examined');
+    const positions = scene.scene.objectPositions;
+    for (let k = 0; k < 5; ++k) await game.touch(positions[k]);
+    await game.waitFor((s) => s.scene.firstSetFound === 1000, 'the panel swap');
+    for (let k = 5; k < 10; ++k) await game.touch(positions[k]);
+    scene = await game.waitFor((s) => s.scene.popup === 'inventory', 'the inventory');
+    assert.deepEqual(scene.keys, {lvl_1_2: 1002});
+
+    await game.reload();
+    const menu = await toMenu(game);
+    assert.deepEqual(menu.keys, {lvl_1_2: 1002}, 'the store came back from IndexedDB');
+    await game.touch(points.play);
+    await game.waitForScreen('Map_Screen');
+    await game.touch(points.case1Marker);
+    const levels = await game.waitForScreen('LevelScene');
+    assert.deepEqual(levels.scene.locksVisible[0], [false, true, true]);
+  } finally {
+    await game.close();
+  }
+});
+
+test('a browser that refuses storage plays on in memory and says so once', async () => {
+  const refuse = () => {
+    Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('storage is off', 'SecurityError'); }});
+  };
+  const game = await Game.open(browser, server.url, {beforeLoad: refuse});
+  try {
+    await toCrimeScene(game);
+    const lines = game.logs.filter((l) => l.startsWith('store:'));
+    assert.equal(lines.length, 1, lines.join('\n'));
+    assert.match(lines[0], /storage is off/);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
