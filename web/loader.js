@@ -6,7 +6,6 @@
 'use strict';
 
 (async function startFivecases() {
-  const startedAt = performance.now();
   const fill = document.getElementById('loading-fill');
   const note = document.getElementById('loading-note');
   const fail = (message) => { note.textContent = message; console.error('fivecases: ' + message); };
@@ -94,7 +93,7 @@
         writePack(Module.FS, pack, bytes);
       }
       laterDone = true;
-      window.fivecasesFullyLoadedMs = performance.now() - startedAt;
+      window.fivecasesFullyLoadedMs = performance.now();
       if ('serviceWorker' in navigator && window.isSecureContext) {
         navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy:', e.message));
       }
@@ -107,7 +106,7 @@
   const log = (text) => {
     console.log(text);
     if (text === 'window ready' && window.fivecasesFirstFrameMs === undefined) {
-      window.fivecasesFirstFrameMs = performance.now() - startedAt;
+      window.fivecasesFirstFrameMs = performance.now();  // since the page was asked for
       document.getElementById('loading').classList.add('hidden');
       fivecasesPage.trapBackButton(Module);
       holdTouchesUntilLoaded();

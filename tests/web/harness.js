@@ -86,6 +86,17 @@ class Game {
     await this.page.waitForFunction(() => window.fivecasesFullyLoadedMs !== undefined, {timeout: 60000});
   }
 
+  // Closes the tab at once and opens the game again in a new tab of the same profile.
+  async reopen() {
+    const closing = this.page;
+    this.page = await this.context.newPage();
+    await this.page.setViewport(phone);
+    this.page.on('console', (m) => this.logs.push(m.text()));
+    this.page.on('pageerror', (e) => this.errors.push(e.message));
+    await closing.close();
+    await this.load();
+  }
+
   async reload() {
     await this.load(() => this.page.reload());
   }

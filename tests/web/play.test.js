@@ -36,7 +36,6 @@ async function toCrimeScene(game) {
   return game.waitFor((s) => s.screen === 'LevelScene1' && !s.fading && s.scene.touchesEnabled, 'the crime scene');
 }
 
-const playing = (s) => s.audio.length === 0 && s.scene.objectState !== undefined;
 
 test('touches lead from the menu to the crime scene, and the body and five finds swap the panel', async () => {
   const game = await Game.open(browser, server.url);
@@ -141,7 +140,7 @@ test('the browser back button leads from a stage to the map, and from the menu o
   }
 });
 
-test('a reload keeps the stage the crime scene unlocked', async () => {
+test('closing the tab right after the write, or a reload, keeps the stage the crime scene unlocked', async () => {
   const game = await Game.open(browser, server.url);
   try {
     let scene = await toCrimeScene(game);
@@ -154,9 +153,11 @@ test('a reload keeps the stage the crime scene unlocked', async () => {
     scene = await game.waitFor((s) => s.scene.popup === 'inventory', 'the inventory');
     assert.deepEqual(scene.keys, {lvl_1_2: 1002});
 
-    await game.reload();
+    await game.reopen();
     const menu = await toMenu(game);
     assert.deepEqual(menu.keys, {lvl_1_2: 1002}, 'the store came back from IndexedDB');
+    await game.reload();
+    await toMenu(game);
     await game.touch(points.play);
     await game.waitForScreen('Map_Screen');
     await game.touch(points.case1Marker);
@@ -177,6 +178,46 @@ test('a browser that refuses storage plays on in memory and says so once', async
     const lines = game.logs.filter((l) => l.startsWith('store:'));
     assert.equal(lines.length, 1, lines.join('\n'));
     assert.match(lines[0], /storage is off/);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('the first visit stays in budget, and the second downloads nothing and plays offline', async (t) => {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const zlib = require('node:zlib');
+  const {siteDir} = require('./harness');
+  const site = JSON.parse(fs.readFileSync(path.join(siteDir, 'site.json'), 'utf8'));
+  const gzipped = (file) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, file)), {level: 9}).length;
+  const program = gzipped(site.program.wasm.file) + gzipped(site.program.js.file);
+  assert.ok(program <= 2.5e6, `gzipped wasm + js: ${program} bytes`);
+
+  const game = await Game.open(browser, server.url);
+  try {
+    // What went over the wire before the menu's first frame (the navigation included).
+    const first = await game.page.evaluate(() => {
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+      const before = entries.filter((e) => e.responseEnd <= window.fivecasesFirstFrameMs);
+      return {bytes: before.reduce((n, e) => n + e.transferSize, 0), firstFrameMs: window.fivecasesFirstFrameMs,
+        allLoadedMs: window.fivecasesFullyLoadedMs};
+    });
+    assert.ok(first.bytes <= 5e6, `downloaded before the menu: ${first.bytes} bytes`);
+    t.diagnostic(`gzipped program ${program} B; before the first frame ${first.bytes} B in ${Math.round(first.firstFrameMs)} ms; ` +
+      `whole pack in at ${Math.round(first.allLoadedMs)} ms`);
+
+    await game.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+      {timeout: 30000});
+    const fromNetwork = [];
+    game.page.on('response', (r) => { if (!r.fromServiceWorker() && !r.url().startsWith('data:')) fromNetwork.push(r.url()); });
+    await game.reload();
+    await toMenu(game);
+    assert.deepEqual(fromNetwork, [], 'the second visit is served from the offline copy');
+
+    await game.page.setOfflineMode(true);
+    await game.reload();
+    await toCrimeScene(game);
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
