@@ -21,7 +21,8 @@ const fivecasesPage = {
   // the back key, and the entry is pushed again for the next one.
   trapBackButton(module) {
     this.module = module;
-    if (!this.trapped) history.pushState({fivecases: 'back-trap'}, '');
+    // After a reload the page already stands on its trap entry; a second one would hide the way out.
+    if (!(history.state && history.state.fivecases === 'back-trap')) history.pushState({fivecases: 'back-trap'}, '');
     this.trapped = true;
     window.addEventListener('popstate', this.onPopState);
   },

@@ -70,20 +70,23 @@ class Game {
     page.on('pageerror', (e) => this.errors.push(e.message));
   }
 
-  static async open(browser, url, {beforeLoad} = {}) {
+  // beforeLoad runs in the page before its own scripts; prepare(page) before the page is opened;
+  // wholePack false returns at the first frame, with the stages' art still on the way.
+  static async open(browser, url, {beforeLoad, prepare, wholePack = true} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(phone);
     const game = new Game(context, page, url);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-    await game.load();
+    if (prepare) await prepare(page);
+    await game.load(() => page.goto(url), wholePack);
     return game;
   }
 
-  async load(loading = () => this.page.goto(this.url)) {
+  async load(loading = () => this.page.goto(this.url), wholePack = true) {
     await loading();
     await this.page.waitForFunction(() => window.fivecasesFirstFrameMs !== undefined, {timeout: 60000});
-    await this.page.waitForFunction(() => window.fivecasesFullyLoadedMs !== undefined, {timeout: 60000});
+    if (wholePack) await this.page.waitForFunction(() => window.fivecasesFullyLoadedMs !== undefined, {timeout: 60000});
   }
 
   // Closes the tab at once and opens the game again in a new tab of the same profile.

@@ -38,13 +38,27 @@ async function toCrimeScene(game) {
 
 
 test('touches lead from the menu to the crime scene, and the body and five finds swap the panel', async () => {
-  const game = await Game.open(browser, server.url);
+  // Headless Chromium lets pages play sound untouched; a phone's browser does not. Its sound then
+  // starts suspended, as here.
+  const likeAPhone = () => {
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  };
+  const game = await Game.open(browser, server.url, {beforeLoad: likeAPhone});
   try {
     const menu = await toMenu(game);
     assert.equal(menu.screen, 'HelloWorld');
     assert.ok(game.audio.includes('music BGM.mp3 loop'), 'the menu music starts');
+    const sound = () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.equal(await sound(), 'suspended', 'browsers hold sound until the first touch');
 
     let scene = await toCrimeScene(game);
+    assert.equal(await sound(), 'running', 'the first touch started the sound');
     assert.equal(scene.scene.bodyExamined, false);
     assert.equal(scene.scene.firstSetFound, 0);
 
@@ -71,6 +85,7 @@ test('touches lead from the menu to the crime scene, and the body and five finds
 
     const shot = await game.screenshot('crime-scene-phone.png');
     assert.ok(require('node:fs').statSync(shot).size > 10000, 'the screenshot holds a picture');
+    assert.deepEqual(game.logs.filter((l) => /missing|cannot/.test(l)), [], 'every picture and sound loaded');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
@@ -84,6 +99,50 @@ test('a mouse click works as a touch where there is no touch screen', async () =
     await game.click(points.play);
     const map = await game.waitForScreen('Map_Screen');
     assert.equal(map.screen, 'Map_Screen');
+  } finally {
+    await game.close();
+  }
+});
+
+test('turned to portrait the picture is letterboxed and touches still land', async () => {
+  const game = await Game.open(browser, server.url);
+  try {
+    await toMenu(game);
+    await game.page.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+    await game.page.waitForFunction(() => innerWidth === 390);
+    await sleep(300);
+    // The canvas follows the page at the device's pixel ratio.
+    const canvas = await game.page.evaluate(() => ({width: Module.canvas.width, height: Module.canvas.height}));
+    assert.deepEqual(canvas, {width: 780, height: 1688});
+    await game.screenshot('menu-portrait.png');
+    await game.touch(points.play);
+    await game.waitForScreen('Map_Screen');
+  } finally {
+    await game.close();
+  }
+});
+
+test('past the main menu, touches wait with a progress bar until the stages\' art is in', async () => {
+  const slow = async (page) => page.emulateNetworkConditions({download: 300 * 1024, upload: 300 * 1024, latency: 20});
+  const game = await Game.open(browser, server.url, {prepare: slow, wholePack: false});
+  try {
+    await toMenu(game);
+    const waiting = () => game.page.evaluate(() => !document.getElementById('waiting').classList.contains('hidden'));
+    assert.equal(await waiting(), false, 'the main menu never waits');
+    assert.equal(await game.page.evaluate(() => window.fivecasesFullyLoadedMs), undefined, 'still loading');
+    await game.touch(points.play);
+    await game.waitForScreen('Map_Screen');
+    await sleep(300);
+    assert.equal(await waiting(), true);
+    await game.screenshot('waiting-for-art.png');
+    await game.touch(points.case1Marker);
+    await sleep(500);
+    assert.equal((await game.state()).screen, 'Map_Screen', 'the touch waited');
+    await game.page.waitForFunction(() => window.fivecasesFullyLoadedMs !== undefined, {timeout: 60000});
+    await sleep(300);
+    assert.equal(await waiting(), false);
+    await game.touch(points.case1Marker);
+    await game.waitForScreen('LevelScene');
   } finally {
     await game.close();
   }
@@ -123,6 +182,7 @@ test('the browser back button leads from a stage to the map, and from the menu o
   const game = await Game.open(browser, server.url);
   const came = 'about:blank';  // where a new tab starts, before the game
   try {
+    await game.reload();  // a reload must not add a second back-button entry
     await toCrimeScene(game);
     await game.page.goBack();
     const map = await game.waitForScreen('Map_Screen');
