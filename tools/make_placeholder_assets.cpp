@@ -1,17 +1,14 @@
 // Builds the placeholder art pack from the asset manifest, so the game is playable without its real
-// art: every picture is a coloured card of its designed size labelled with its file name, every sound
-// a short tone of its own pitch, and the two particle descriptions small emitters of a soft dot.
+// art: every picture is a coloured card of its designed size labelled with its file name, and the two
+// particle descriptions small emitters of a soft dot. The sounds come from tools/pack/make_sounds.sh.
 //
-//   make_placeholder_assets --manifest FILE --out DIR --sox PATH
+//   make_placeholder_assets --manifest FILE --out DIR
 //
 // A file is only rewritten when its content would change, so a rebuild leaves the pack's timestamps
 // alone. Exit code 0 when every file is in place, 1 on a usage error or a file that could not be made.
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +25,6 @@
 
 #include "content/asset_manifest.h"
 #include "engine/sdl/sdl_services.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -245,83 +240,6 @@ bool savePicture(SDL_Surface* surface, const fs::path& target) {
   return replaceIfChanged(temporary, target);
 }
 
-// ---- sounds ---------------------------------------------------------------------------------------
-
-float pitchOf(const std::string& name) {
-  return 330.0f + static_cast<float>(fnv1a(name) % 660);
-}
-
-void putLe(Bytes* out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// A mono 16-bit PCM tone with 10 ms ramps at both ends, so it starts and stops without a click.
-Bytes makeWave(float frequency, float seconds) {
-  constexpr int kRate = 44100;
-  constexpr float kPi = 3.14159265f;
-  const int frames = static_cast<int>(seconds * kRate);
-  const int ramp = kRate / 100;
-  Bytes out;
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  putLe(&out, static_cast<std::uint32_t>(36 + frames * 2), 4);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  putLe(&out, 16, 4);
-  putLe(&out, 1, 2);  // PCM
-  putLe(&out, 1, 2);  // mono
-  putLe(&out, kRate, 4);
-  putLe(&out, kRate * 2, 4);
-  putLe(&out, 2, 2);
-  putLe(&out, 16, 2);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  putLe(&out, static_cast<std::uint32_t>(frames * 2), 4);
-  for (int i = 0; i < frames; ++i) {
-    const float envelope =
-        std::min({1.0f, static_cast<float>(i) / ramp, static_cast<float>(frames - i) / ramp});
-    const float sample = 0.4f * envelope * std::sin(2.0f * kPi * frequency * i / kRate);
-    putLe(&out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767))), 2);
-  }
-  return out;
-}
-
-// Runs sox with an argument vector (never through a shell: the names hold blanks).
-bool runSox(const std::string& sox, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(sox.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, sox.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool makeMp3(const std::string& sox, const std::string& name, const fs::path& target) {
-  // The music loops behind a whole stage, so it gets a few seconds; effects are short blips.
-  const bool music = name == "BGM.mp3";
-  const fs::path temporary = target.parent_path() / (".partial-" + target.filename().string());
-  char frequency[32];
-  std::snprintf(frequency, sizeof frequency, "%.0f", pitchOf(name));
-  std::vector<std::string> args = {"-q",
-                                   "-n",
-                                   "-r",
-                                   "44100",
-                                   "-c",
-                                   "2",
-                                   "-t",
-                                   "mp3",
-                                   temporary.string(),
-                                   "synth",
-                                   music ? "4" : "0.4",
-                                   "sine",
-                                   frequency};
-  if (!runSox(sox, args)) {
-    std::fprintf(stderr, "sox could not make %s\n", target.c_str());
-    return false;
-  }
-  return replaceIfChanged(temporary, target);
-}
-
 // ---- particle descriptions ------------------------------------------------------------------------
 
 struct PlistValue {
@@ -415,7 +333,7 @@ bool makeParticle(const std::string& name, const fs::path& target) {
 // ---- driver ---------------------------------------------------------------------------------------
 
 struct Options {
-  std::string manifest, out, sox;
+  std::string manifest, out;
 };
 
 bool parseOptions(int argc, char** argv, Options* options) {
@@ -425,17 +343,11 @@ bool parseOptions(int argc, char** argv, Options* options) {
       options->manifest = argv[i + 1];
     } else if (flag == "--out") {
       options->out = argv[i + 1];
-    } else if (flag == "--sox") {
-      options->sox = argv[i + 1];
     } else {
       return false;
     }
   }
-  return (argc % 2 == 1) && !options->manifest.empty() && !options->out.empty() && !options->sox.empty();
-}
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return (argc % 2 == 1) && !options->manifest.empty() && !options->out.empty();
 }
 
 }  // namespace
@@ -443,7 +355,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: %s --manifest FILE --out DIR --sox PATH\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --manifest FILE --out DIR\n", argv[0]);
     return 1;
   }
   Bytes manifestBytes;
@@ -474,10 +386,8 @@ int main(int argc, char** argv) {
       SurfacePtr picture =
           entry.name == kParticleTexture ? makeSoftDot(entry.width, entry.height) : makeCard(entry, labels);
       ok = picture && savePicture(picture.get(), target);
-    } else if (entry.type == "sound" && endsWith(entry.name, ".mp3")) {
-      ok = makeMp3(options.sox, entry.name, target);
     } else if (entry.type == "sound") {
-      ok = writeIfChanged(target, makeWave(pitchOf(entry.name), 0.3f));
+      continue;
     } else if (entry.type == "particle") {
       ok = makeParticle(entry.name, target);
     }

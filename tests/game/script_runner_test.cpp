@@ -146,6 +146,16 @@ TEST_F(ScriptRun, ScriptFromStandardInput) {
   EXPECT_EQ(r.states()[0]["screen"], "HelloWorld");
 }
 
+TEST_F(ScriptRun, LinesOfAnyWhitespaceAreBlankAndAnyWhitespaceSeparatesWords) {
+  // Vertical tab and form feed included: one definition of whitespace for trimming and splitting.
+  const RunResult r = run(std::string("\v\n\f\n \t\v\f\r\n\fstate\v\n") + "wait\v3.6\n" +
+                          "tap\f518.971497\v346.953766\n" + "wait 1.5\nstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.states().size(), 2u);
+  EXPECT_EQ(r.states()[0]["screen"], "HelloWorld");
+  EXPECT_EQ(r.states()[1]["screen"], "Map_Screen");
+}
+
 struct BadLine {
   const char* name;
   const char* line;
@@ -220,7 +230,7 @@ TEST_F(ScriptRun, CommandLineAnswers) {
 
   const RunResult help = runCommand(binary + " --help" + redirect);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--assets", "--data-dir", "--ad-unit", "--window", "--fullscreen",
+  for (const char* option : {"--assets", "--data-dir", "--ad-unit", "--window", "--fullscreen", "--verbose",
                              "--check-assets", "--record", "--headless", "--script", "--version", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
