@@ -194,6 +194,16 @@ std::vector<BadPackCase> badPackCases() {
          return std::string("Stamp.wav");
        },
        Kind::Error, "does not decode ("},
+      {"WavWithNoSamples",
+       [](const fs::path& pack) {
+         std::string wav = readBytes(kPack / "Stamp.wav").substr(0, 44);  // "RIFF", "fmt " and "data"
+         EXPECT_EQ(wav.substr(36, 4), "data");
+         wav.replace(4, 4, std::string("\x24\0\0\0", 4));  // the RIFF chunk: 36 bytes
+         wav.replace(40, 4, std::string("\0\0\0\0", 4));   // the data chunk: empty
+         writeBytes(pack / "Stamp.wav", wav);
+         return std::string("Stamp.wav");
+       },
+       Kind::Error, "holds no sound"},
       {"TruncatedMp3",
        [](const fs::path& pack) {
          writeBytes(pack / "BGM.mp3", cut(readBytes(kPack / "BGM.mp3"), 0.3));
