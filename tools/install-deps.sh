@@ -15,7 +15,7 @@ packages=(
 )
 if [ "${1:-}" != "--package" ]; then
   packages+=(
-    libgtest-dev libbenchmark-dev
+    libgtest-dev
     xvfb xauth xdotool imagemagick
     # The install test checks the launcher, the metainfo and the man page the way a distribution does.
     desktop-file-utils appstream groff-base
