@@ -21,7 +21,7 @@ if [ "${1:-}" = "--package" ]; then
 fi
 if [ "$only_package" -eq 0 ]; then
   packages+=(
-    libgtest-dev libbenchmark-dev
+    libgtest-dev
     xvfb xauth xdotool imagemagick
     # The install test checks the launcher, the metainfo and the man page the way a distribution does.
     desktop-file-utils appstream groff-base
