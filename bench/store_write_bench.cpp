@@ -1,7 +1,6 @@
 // What the store's rollback journal costs per durable write against a write-ahead log with the same
-// synchronous=FULL: the store's own setInteger beside a bare WAL upsert of the same row, on the same
-// disk, side by side in one run. Prints the journal/WAL ratio.
-// Usage: store_write_bench [repetitions] [writes per batch]
+// synchronous=FULL: the store's own setInteger beside a bare WAL upsert, both on the same disk in one
+// run, in random order, with their ratio printed.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -19,8 +18,7 @@ class BenchDir {
  public:
   BenchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "fivecases-store-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
+    if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~BenchDir() {
     std::error_code ignored;
@@ -32,19 +30,19 @@ class BenchDir {
   std::string path_;
 };
 
-// The same table and upsert as the store, on a write-ahead log.
+// A bare write-ahead-log upsert with the same durability, for comparison.
 class WalTable {
  public:
   explicit WalTable(const std::string& path) {
-    sqlite3_open(path.c_str(), &db_);
-    sqlite3_exec(db_,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db_,
-                       "INSERT INTO kv (key, value) VALUES ('get_Hints', ?1) ON CONFLICT(key) DO UPDATE SET "
-                       "value = excluded.value",
-                       -1, &upsert_, nullptr);
+    ok_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK &&
+          sqlite3_exec(db_,
+                       "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                       "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+                       nullptr, nullptr, nullptr) == SQLITE_OK &&
+          sqlite3_prepare_v2(db_,
+                             "INSERT INTO kv (key, value) VALUES ('get_Hints', ?1) ON CONFLICT(key) DO "
+                             "UPDATE SET value = excluded.value",
+                             -1, &upsert_, nullptr) == SQLITE_OK;
   }
   ~WalTable() {
     sqlite3_finalize(upsert_);
@@ -52,33 +50,39 @@ class WalTable {
   }
   WalTable(const WalTable&) = delete;
   WalTable& operator=(const WalTable&) = delete;
-  void write(int value) {
+  bool ok() const { return ok_; }
+  bool write(int value) {
     sqlite3_bind_int(upsert_, 1, value);
-    if (sqlite3_step(upsert_) != SQLITE_DONE) std::abort();
+    const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
+    return done;
   }
 
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  bool ok_ = false;
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::atoi(argv[1]) : 21;
-  const int writes = argc > 2 ? std::atoi(argv[2]) : 20;
+int main() {
   BenchDir dir;
   eng::SqliteStore store(dir.file("progress.sqlite"));
   WalTable wal(dir.file("wal.sqlite"));
-  int value = 0;
-  const bench::Side journal{"journal", [&] { store.setInteger("get_Hints", ++value); }};
-  const bench::Side log{"wal", [&] { wal.write(++value); }};
+  if (!store.isPersistent() || !wal.ok()) {
+    std::fprintf(stderr, "store_write_bench: could not open both stores in %s\n", dir.file("").c_str());
+    return 1;
+  }
+  int i = 0;
+  bool failed = false;
+  const bench::Side journal{"store", [&] { store.setInteger("get_Hints", ++i); }};
+  const bench::Side walSide{"wal", [&] { failed = !wal.write(++i) || failed; }};
   std::mt19937 random(7);
-  const bench::PairedResult result = bench::runPaired(journal, log, repetitions, writes, random);
-  bench::printPaired("one durable write of a stored key", journal, log, result);
-  if (!store.isPersistent()) {
-    std::fprintf(stderr, "the store fell back to memory: the figure is not a write\n");
+  const bench::PairedResult result = bench::runPaired(journal, walSide, 15, 20, random);
+  bench::printPaired("durable write of one key", journal, walSide, result);
+  if (failed || !store.isPersistent()) {
+    std::fprintf(stderr, "store_write_bench: a write failed\n");
     return 1;
   }
   return 0;
