@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev libpugixml-dev zlib1g-dev libfontconfig-dev nlohmann-json3-dev
-  fonts-liberation sox libsox-fmt-mp3
+  fonts-liberation fonts-dejavu-core fonts-noto-color-emoji libcairo2-dev sox libsox-fmt-mp3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
 )
