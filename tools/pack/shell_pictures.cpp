@@ -44,10 +44,13 @@ void paintMenuBackground(Canvas& canvas) {
 void paintTitle(Canvas& canvas, const PackContext& pack) {
   cairo_t* cr = canvas.cr();
   const double w = canvas.width(), h = canvas.height();
-  plate(cr, {6, 6, w - 12, h - 12}, 30, hex(0x7a1f1f), 6);
-  drawText(cr, pack.glyphs, "Five Cases", static_cast<int>(h * 0.5), hex(0xffe08a), w / 2, h * 0.45, w - 60);
-  drawText(cr, pack.glyphs, "a detective's hidden-object casebook", static_cast<int>(h * 0.1), hex(0xf4ead5),
-           w / 2, h * 0.8, w - 80, false);
+  // The menu's Play button stands over the top of this picture, so the title keeps to its lower part.
+  const Box plateBox{6, h * 0.42, w - 12, h * 0.56};
+  plate(cr, plateBox, 30, hex(0x7a1f1f), 6);
+  drawText(cr, pack.glyphs, "Five Cases", static_cast<int>(plateBox.h * 0.55), hex(0xffe08a), w / 2,
+           plateBox.y + plateBox.h * 0.42, w - 60);
+  drawText(cr, pack.glyphs, "a detective's hidden-object casebook", static_cast<int>(plateBox.h * 0.15),
+           hex(0xf4ead5), w / 2, plateBox.y + plateBox.h * 0.82, w - 80, false);
 }
 
 void paintHandcuffs(Canvas& canvas) {
@@ -76,11 +79,10 @@ void paintHandcuffs(Canvas& canvas) {
   }
 }
 
+// Lettering with no plate behind it: the menu's handcuffs bob behind the investigation label.
 void paintLabel(Canvas& canvas, const PackContext& pack, const std::string& words) {
-  cairo_t* cr = canvas.cr();
   const double w = canvas.width(), h = canvas.height();
-  plate(cr, {3, 3, w - 6, h - 6}, h * 0.3, hex(0x24384c), 3);
-  drawText(cr, pack.glyphs, words, static_cast<int>(h * 0.5), hex(0xf4ead5), w / 2, h / 2, w - 30);
+  drawText(canvas.cr(), pack.glyphs, words, static_cast<int>(h * 0.6), hex(0xf4ead5), w / 2, h / 2, w - 20);
 }
 
 // A red print of an open hand: palm and five fingers, smudged at the edges.
