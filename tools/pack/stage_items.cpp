@@ -44,22 +44,28 @@ const StageItems& stageItemsFor(int caseNumber, int stage) {
 
 const std::u32string& clutterFor(SceneKind scene) {
   static const std::u32string kLivingRoom =
-      U"📚🕯🖼🧸📺📻⏰🎩🧦🪴🍷🎸🎲🧩🎻📷🧵🪞🎁🍵🥃📖🧤👞🪆🎀🏺🪔🧶"
+      U"📚🕯🖼🧸📺📻⏰🎩🧦🪴🍷🎸🎲🧩🎻📷🧵🪞🎁🍵🥃📖🧤👞🪆🎀🏺🪔"
+      U"🧶"
       U"🛋";
   static const std::u32string kStreet =
-      U"🚗🚕🚌🚦🚧🛒📫🧱🪨🎒👜🧥🧣👒🐈🐕🐦🌳🚲🛴🪧🗑🥤🍦📰🧢⚽🎈🌭"
+      U"🚗🚕🚌🚦🚧🛒📫🧱🪨🎒👜🧥🧣👒🐈🐕🐦🌳🚲🛴🪧🗑🥤🍦📰🧢⚽🎈"
+      U"🌭"
       U"🥨";
   static const std::u32string kOffice =
-      U"📁📂🗂📅📋📏📐✏🖊🖍🗃🗄📦🏷🔖🧾📰💾💿🖱🖨📎📌🪴📚💻🖥🧮📇"
+      U"📁📂🗂📅📋📏📐✏🖊🖍🗃🗄📦🏷🔖🧾📰💾💿🖱🖨📎📌🪴📚💻🖥🧮"
+      U"📇"
       U"🗓";
   static const std::u32string kPark =
-      U"🌳🌲🌷🌻🌹🌼🍁🍂🍃🐦🐿🦆🐌🦋🐞🐝🐇🦔⚽🏀🎈🪁🛹🥏🏸🎾🪀🍄🪨"
+      U"🌳🌲🌷🌻🌹🌼🍁🍂🍃🐦🐿🦆🐌🦋🐞🐝🐇🦔⚽🏀🎈🪁🛹🥏🏸🎾🪀🍄"
+      U"🪨"
       U"🪵";
   static const std::u32string kKitchen =
-      U"🍞🧀🥚🥕🌽🥦🥐🥖🍗🥫🍯🧂🥄🍴🍳🥘🫖🍶🥛🧃🍾🧁🎂🍰🍒🍓🍐🍑🥝"
+      U"🍞🧀🥚🥕🌽🥦🥐🥖🍗🥫🍯🧂🥄🍴🍳🥘🫖🍶🥛🧃🍾🧁🎂🍰🍒🍓🍐🍑"
+      U"🥝"
       U"🍅";
   static const std::u32string kLaboratory =
-      U"🧪🧫🧬🔬💊💉🩺🩹🌡🥽🥼🦠📊📈📉🧲🔋💡🧮🫙💻🖥📋📏🧯🔌🧴"
+      U"🧪🧫🧬🔬💊💉🩺🩹🌡🥽🥼🦠📊📈📉🧲🔋💡🧮🫙💻🖥📋📏🧯🔌"
+      U"🧴"
       U"📁";
   switch (scene) {
     case SceneKind::LivingRoom:
