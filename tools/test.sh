@@ -7,11 +7,13 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=build
-# Explicit, because play.sh configures the same build/ and a cached option would otherwise stick.
-flags=(-DFIVECASES_BENCH=ON)
+# The tests, the benchmarks and -Werror are off for a plain configure (a packager's build); they are
+# named here explicitly, also because play.sh configures the same build/ and a cached option sticks.
+flags=(-DFIVECASES_TESTS=ON -DFIVECASES_WERROR=ON -DFIVECASES_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build="build-asan"
-  flags=(-DFIVECASES_SANITIZE=ON -DFIVECASES_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  flags=(-DFIVECASES_TESTS=ON -DFIVECASES_WERROR=ON -DFIVECASES_SANITIZE=ON -DFIVECASES_BENCH=OFF
+    -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi

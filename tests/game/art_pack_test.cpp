@@ -353,8 +353,6 @@ TEST(ArtPackGenerator, MakesTheSameBytesOnEveryRunWhateverTheThreads) {
                                      std::string(FIVECASES_SOURCE_DIR) + "/assets/manifest.txt",
                                      "--out",
                                      dir->path(),
-                                     "--sox",
-                                     FIVECASES_SOX,
                                      "--style",
                                      FIVECASES_ART_STYLE,
                                      "--emoji-font",

@@ -2,7 +2,6 @@
 // libraries the game uses, at the size the layout was designed for.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,44 +123,6 @@ TEST(PlaceholderPack, ParticleTextureIsASoftWhiteSparkle) {
   EXPECT_EQ(corner.a, 0);
   EXPECT_GT(between.a, corner.a);
   EXPECT_LT(between.a, centre.a);
-}
-
-class PlaceholderSounds : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
-  }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-  }
-};
-
-TEST_F(PlaceholderSounds, EverySoundLoadsAsAnEffectAndAsMusic) {
-  for (const AssetEntry& entry : assetManifest()) {
-    if (entry.type != "sound") continue;
-    SCOPED_TRACE(entry.name);
-    const std::string path = (kPack / entry.name).string();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    // A short blip, but not an empty one: at 44.1 kHz stereo 16-bit, 0.2 s is about 35 kB.
-    EXPECT_GT(chunk->alen, 30000u);
-    Mix_FreeChunk(chunk);
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    ASSERT_NE(music, nullptr) << Mix_GetError();
-    Mix_FreeMusic(music);
-  }
-}
-
-TEST_F(PlaceholderSounds, BackgroundMusicLastsSeveralSeconds) {
-  Mix_Chunk* music = Mix_LoadWAV((kPack / "BGM.mp3").c_str());
-  ASSERT_NE(music, nullptr) << Mix_GetError();
-  const double seconds = music->alen / (44100.0 * 2 * 2);
-  EXPECT_GT(seconds, 2.5);
-  Mix_FreeChunk(music);
 }
 
 TEST(PlaceholderParticles, DescriptionsParseAndNameAPackedTexture) {

@@ -111,9 +111,9 @@ struct MenuMeasure {
 const std::string& cardPack() {
   static test_support::TempDir dir;
   static const bool made = [] {
-    const std::string command =
-        quoted(FIVECASES_ART_PACK_TOOL) + " --style cards --sox " + quoted(FIVECASES_SOX) + " --manifest " +
-        quoted(std::string(FIVECASES_SOURCE_DIR) + "/assets/manifest.txt") + " --out " + quoted(dir.path());
+    const std::string command = quoted(FIVECASES_ART_PACK_TOOL) + " --style cards --manifest " +
+                                quoted(std::string(FIVECASES_SOURCE_DIR) + "/assets/manifest.txt") +
+                                " --out " + quoted(dir.path());
     return std::system(command.c_str()) == 0;
   }();
   EXPECT_TRUE(made) << "the card pack could not be made";

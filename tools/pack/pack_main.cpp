@@ -1,13 +1,14 @@
 // Builds the game's default art pack from the asset manifest at build time, so the game is playable
 // without its real art.
 //
-//   make_art_pack --manifest FILE --out DIR --sox PATH [--style scenes|cards]
+//   make_art_pack --manifest FILE --out DIR [--style scenes|cards]
 //                 [--emoji-font FILE] [--text-font FILE] [--jobs N] [--only NAME]...
 //
 // The "scenes" style (the default) draws every picture as the thing it is: hidden objects as real
 // items among look-alikes in drawn places, worded buttons and pop-ups, a puzzle cut from one photo.
 // The "cards" style draws every picture as a card labelled with its file name, for art suppliers who
-// want to see which file is shown where. --only limits the run to the named files.
+// want to see which file is shown where. --only limits the run to the named files. The sounds are
+// not made here but by tools/pack/make_sounds.sh.
 //
 // Pictures are drawn on several threads; the output is the same bytes whatever the thread count. A
 // file is only rewritten when its content would change. Exit code 0 when every file is in place, 1 on
@@ -30,7 +31,6 @@
 #include "pack_jobs.h"
 #include "particles.h"
 #include "puzzle_pictures.h"
-#include "sounds.h"
 #include "stage_items.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Options {
-  std::string manifest, out, sox;
+  std::string manifest, out;
   std::string style = "scenes";
   std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
   std::string textFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -53,8 +53,6 @@ bool parseOptions(int argc, char** argv, Options* o) {
       o->manifest = value;
     } else if (flag == "--out") {
       o->out = value;
-    } else if (flag == "--sox") {
-      o->sox = value;
     } else if (flag == "--style") {
       o->style = value;
     } else if (flag == "--emoji-font") {
@@ -69,7 +67,7 @@ bool parseOptions(int argc, char** argv, Options* o) {
       return false;
     }
   }
-  return argc % 2 == 1 && !o->manifest.empty() && !o->out.empty() && !o->sox.empty() &&
+  return argc % 2 == 1 && !o->manifest.empty() && !o->out.empty() &&
          (o->style == "scenes" || o->style == "cards");
 }
 
@@ -98,7 +96,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, &options)) {
     std::fprintf(stderr,
-                 "usage: %s --manifest FILE --out DIR --sox PATH [--style scenes|cards] [--emoji-font FILE] "
+                 "usage: %s --manifest FILE --out DIR [--style scenes|cards] [--emoji-font FILE] "
                  "[--text-font FILE] [--jobs N] [--only NAME]...\n",
                  argv[0]);
     return 1;
@@ -160,7 +158,7 @@ int main(int argc, char** argv) {
           ok = painter->second(canvas) && pack::writeIfChanged(target, canvas.png());
         }
       } else if (entry.type == "sound") {
-        ok = pack::writeSound(entry.name, target, options.sox);
+        continue;  // tools/pack/make_sounds.sh makes them
       } else if (entry.type == "particle") {
         const std::string text = pack::particleDescription(entry.name);
         ok = pack::writeIfChanged(target, pack::Bytes(text.begin(), text.end()));
