@@ -9,6 +9,7 @@ namespace pack {
 
 const std::vector<StageItems>& allStageItems() {
   using K = SceneKind;
+  // clang-format off
   static const std::vector<StageItems> kStages = {
       {1, 1, K::LivingRoom, U"🔑👓💍🔦🕶👛🗝🪙🖋🕰", U""},
       {1, 2, K::Street, U"🧤👟🌂🕶💼📱🔦🪛🎩📷", U"👣"},
@@ -31,6 +32,7 @@ const std::vector<StageItems>& allStageItems() {
       {5, 3, K::Street, U"🎸🔭🧸👞🍋🥦🍄🪁🧯🧳", U"🔑"},
       {5, 4, K::Office, U"🧯📺🎩🧤🍎🧩🧸🔋🔑🔍", U""},
   };
+  // clang-format on
   return kStages;
 }
 
@@ -43,30 +45,32 @@ const StageItems& stageItemsFor(int caseNumber, int stage) {
 }
 
 const std::u32string& clutterFor(SceneKind scene) {
+  // clang-format off
   static const std::u32string kLivingRoom =
-      U"📚🕯🖼🧸📺📻⏰🎩🧦🪴🍷🎸🎲🧩🎻📷🧵🪞🎁🍵🥃📖🧤👞🪆🎀🏺🪔"
-      U"🧶"
-      U"🛋";
+      U"📚🕯🖼🧸📺📻⏰🎩🧦🪴"
+      U"🍷🎸🎲🧩🎻📷🧵🪞🎁🍵"
+      U"🥃📖🧤👞🪆🎀🏺🪔🧶🛋";
   static const std::u32string kStreet =
-      U"🚗🚕🚌🚦🚧🛒📫🧱🪨🎒👜🧥🧣👒🐈🐕🐦🌳🚲🛴🪧🗑🥤🍦📰🧢⚽🎈"
-      U"🌭"
-      U"🥨";
+      U"🚗🚕🚌🚦🚧🛒📫🧱🪨🎒"
+      U"👜🧥🧣👒🐈🐕🐦🌳🚲🛴"
+      U"🪧🗑🥤🍦📰🧢⚽🎈🌭🥨";
   static const std::u32string kOffice =
-      U"📁📂🗂📅📋📏📐✏🖊🖍🗃🗄📦🏷🔖🧾📰💾💿🖱🖨📎📌🪴📚💻🖥🧮"
-      U"📇"
-      U"🗓";
+      U"📁📂🗂📅📋📏📐✏🖊🖍"
+      U"🗃🗄📦🏷🔖🧾📰💾💿🖱"
+      U"🖨📎📌🪴📚💻🖥🧮📇🗓";
   static const std::u32string kPark =
-      U"🌳🌲🌷🌻🌹🌼🍁🍂🍃🐦🐿🦆🐌🦋🐞🐝🐇🦔⚽🏀🎈🪁🛹🥏🏸🎾🪀🍄"
-      U"🪨"
-      U"🪵";
+      U"🌳🌲🌷🌻🌹🌼🍁🍂🍃🐦"
+      U"🐿🦆🐌🦋🐞🐝🐇🦔⚽🏀"
+      U"🎈🪁🛹🥏🏸🎾🪀🍄🪨🪵";
   static const std::u32string kKitchen =
-      U"🍞🧀🥚🥕🌽🥦🥐🥖🍗🥫🍯🧂🥄🍴🍳🥘🫖🍶🥛🧃🍾🧁🎂🍰🍒🍓🍐🍑"
-      U"🥝"
-      U"🍅";
+      U"🍞🧀🥚🥕🌽🥦🥐🥖🍗🥫"
+      U"🍯🧂🥄🍴🍳🥘🫖🍶🥛🧃"
+      U"🍾🧁🎂🍰🍒🍓🍐🍑🥝🍅";
   static const std::u32string kLaboratory =
-      U"🧪🧫🧬🔬💊💉🩺🩹🌡🥽🥼🦠📊📈📉🧲🔋💡🧮🫙💻🖥📋📏🧯🔌"
-      U"🧴"
-      U"📁";
+      U"🧪🧫🧬🔬💊💉🩺🩹🌡🥽"
+      U"🥼🦠📊📈📉🧲🔋💡🧮🫙"
+      U"💻🖥📋📏🧯🔌🧴📁";
+  // clang-format on
   switch (scene) {
     case SceneKind::LivingRoom:
       return kLivingRoom;
