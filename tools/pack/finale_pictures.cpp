@@ -149,7 +149,7 @@ void paintStamp(Canvas& canvas, const PackContext& pack, const std::string& word
   roundedRect(cr, {20, 20, w - 40, h - 40}, 6);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  drawText(cr, pack.glyphs, words, static_cast<int>(h * 0.42), hex(color), w / 2, h / 2, w - 56, false);
+  drawText(cr, pack.glyphs, words, static_cast<int>(h * 0.5), hex(color), w / 2, h / 2, w - 44, false);
   // Worn ink: a few specks knocked out of the stamp.
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   Random random(words.size() * 31 + color);
@@ -180,6 +180,25 @@ void paintMicroscopeView(Canvas& canvas, const PackContext& pack) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
+  // Magnified strands lying on the slide, so the view shows what is being analysed.
+  cairo_save(cr);
+  cairo_arc(cr, w / 2, h / 2 + 10, r, 0, 2 * M_PI);
+  cairo_clip(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const double strands[][4] = {{-0.9, -0.3, 0.2, 9}, {-0.8, 0.35, -0.25, 6}, {-0.95, 0.05, 0.45, 4}};
+  for (const auto& s : strands) {
+    const double x0 = w / 2 + s[0] * r, y0 = h / 2 + 10 + s[1] * r;
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, x0 + r * 0.6, y0 - r * 0.5, x0 + r * 1.1, y0 + r * (0.4 + s[2]), x0 + r * 1.9,
+                   y0 + s[2] * r);
+    setColor(cr, hex(0x6d3b1f), 0.85);
+    cairo_set_line_width(cr, s[3]);
+    cairo_stroke_preserve(cr);
+    setColor(cr, hex(0xb07a4a), 0.6);
+    cairo_set_line_width(cr, s[3] * 0.35);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
   // Cross-hairs of the eyepiece.
   cairo_set_source_rgba(cr, 0, 0.2, 0.1, 0.4);
   cairo_set_line_width(cr, 1.5);
