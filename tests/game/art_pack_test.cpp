@@ -189,7 +189,7 @@ TEST_F(ArtPackPictures, ObjectsAreItemsOnClearGroundWhollyOnScreenAndAboveThePan
   }
 }
 
-TEST_F(ArtPackPictures, NoObjectsBoxCoversAnotherObjectsPlace) {
+TEST(ArtPackLayout, NoObjectsBoxCoversAnotherObjectsPlace) {
   for (const SearchSceneData& stage : allSearchSceneData()) {
     for (std::size_t i = 0; i < stage.objects.size(); ++i) {
       const AssetEntry& box = entryFor(stage.objects[i].image);
@@ -241,7 +241,7 @@ TEST_F(ArtPackPictures, FramesOfAStageDifferInASmallPart) {
 
 // The clue pulses up to three times its size on its point: even then it stays in the window and off
 // the panel's buttons.
-TEST_F(ArtPackPictures, PulsingClueStaysInTheWindowAndOffThePanelButtons) {
+TEST(ArtPackLayout, PulsingClueStaysInTheWindowAndOffThePanelButtons) {
   for (const SearchSceneData& stage : allSearchSceneData()) {
     if (!stage.clueImage) continue;
     SCOPED_TRACE(*stage.clueImage);
