@@ -149,8 +149,13 @@ TEST(ArtPackItems, EachStageHidesTenDifferentItemsNoneOfThemAlsoClutter) {
       EXPECT_EQ(clutter.find(object), std::u32string::npos)
           << "U+" << std::hex << static_cast<unsigned>(object);
     }
-    // Only the follow-up stages with a clue button need an item for it.
-    EXPECT_EQ(items.clue.size(), stage.clueImage ? 1u : 0u);
+    // Only the follow-up stages with a clue button need an item for it, and it must stand out from
+    // the picture it appears over.
+    ASSERT_EQ(items.clue.size(), stage.clueImage ? 1u : 0u);
+    if (!items.clue.empty()) {
+      EXPECT_EQ(clutter.find(items.clue[0]), std::u32string::npos) << "the clue looks like clutter";
+      EXPECT_EQ(items.objects.find(items.clue[0]), std::u32string::npos) << "the clue is one of the objects";
+    }
   }
 }
 
