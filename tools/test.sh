@@ -2,6 +2,8 @@
 # Installs what is needed, builds with zero warnings and runs every test.
 #   bash tools/test.sh              the normal build, in build/
 #   bash tools/test.sh --sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+# The normal run also builds the browser version and plays it in headless Chromium (tests/web/run.sh);
+# the sanitizers have no meaning for the WebAssembly build, so --sanitize leaves that step out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -21,3 +23,6 @@ jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+if [ "${1:-}" != "--sanitize" ]; then
+  bash tests/web/run.sh
+fi
