@@ -55,7 +55,7 @@ install(TARGETS fivecases RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # pack goes out.
 install(DIRECTORY ${FIVECASES_ASSET_DIR}/ DESTINATION ${FIVECASES_INSTALL_PACK_DIR}
   PATTERN CMakeFiles EXCLUDE
-  REGEX "/(Makefile|[^/]*\\.cmake|[^/]*\\.ninja[^/]*|make_placeholder_assets|\\.[^/]*)$" EXCLUDE)
+  REGEX "/(Makefile|[^/]*\\.cmake|[^/]*\\.ninja[^/]*|make_art_pack|\\.[^/]*)$" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${FIVECASES_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
