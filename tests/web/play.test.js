@@ -122,10 +122,11 @@ test('turned to portrait the picture is letterboxed and touches still land', asy
   }
 });
 
-test('past the main menu, touches wait with a progress bar until the stages\' art is in', async () => {
+test('past the main menu, touches wait with a progress bar until the stages\' art is in', async (t) => {
   const slow = async (page) => page.emulateNetworkConditions({download: 300 * 1024, upload: 300 * 1024, latency: 20});
   const game = await Game.open(browser, server.url, {prepare: slow, wholePack: false});
   try {
+    t.diagnostic(`first frame at 300 KB/s after ${Math.round(await game.page.evaluate(() => window.fivecasesFirstFrameMs))} ms`);
     await toMenu(game);
     const waiting = () => game.page.evaluate(() => !document.getElementById('waiting').classList.contains('hidden'));
     assert.equal(await waiting(), false, 'the main menu never waits');
