@@ -163,7 +163,8 @@ A hidden-object detective game in five cases.
   --ad-unit ID        the advertisement unit handed to the platform (default: $FIVECASES_AD_UNIT)
   --window WxH        the world size in pixels (default: 1024x768)
   --fullscreen        start in fullscreen (F11 toggles it)
-  --check-assets DIR  list every asset the game needs that DIR lacks; exit 1 if any is missing
+  --check-assets DIR  check the art pack in DIR: every file the game needs is there, decodes and has
+                      its designed size; exit 1 if anything is missing or wrong
   --record FILE       write the touches and keys of a window session as a script
   --headless          play without a window, driven by --script
   --script FILE       run a scripted session ('-' reads standard input); implies --headless
@@ -172,7 +173,7 @@ A hidden-object detective game in five cases.
   --version           print the version and exit
   -h, --help          print this help and exit
 
-Exit codes: 0 done, 1 assets missing or no data directory (none given and no usable home, or it cannot
-be made), 2 bad arguments or a bad script line.
+Exit codes: 0 done, 1 an art pack with files missing or wrong, or no data directory (none given and
+no usable home, or it cannot be made), 2 bad arguments or a bad script line.
 )";
 }

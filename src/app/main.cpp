@@ -9,19 +9,20 @@
 #include <system_error>
 #include <vector>
 
+#include "app/asset_check.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/pack_location.h"
 #include "app/script_recorder.h"
 #include "app/script_runner.h"
-#include "content/asset_manifest.h"
 #include "engine/headless/headless_app.h"
 #include "engine/log.h"
+#include "engine/sdl/sdl_services.h"
 #include "engine/sdl/window_app.h"
 
 namespace {
 
-constexpr int kExitAssetsMissing = 1;
+constexpr int kExitAssetsIncomplete = 1;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadArguments = 2;
 
@@ -31,11 +32,12 @@ int badArguments(const std::string& message) {
 }
 
 int checkAssets(const std::string& dir) {
-  const std::vector<std::string> missing = missingAssets(dir);
-  for (const std::string& name : missing) std::cout << name << '\n';
-  std::cerr << "fivecases: " << missing.size() << " of " << assetManifest().size() << " assets missing from "
-            << dir << '\n';
-  return missing.empty() ? 0 : kExitAssetsMissing;
+  const auto images = eng::sdl::makeImageDecoder();
+  const auto sounds = eng::sdl::makeSoundDecoder();
+  const AssetCheckReport report = checkAssetPack(dir, *images, *sounds);
+  for (const AssetFinding& finding : report.findings) std::cout << formatFinding(finding) << '\n';
+  std::cerr << "fivecases: " << formatSummary(report, dir) << '\n';
+  return report.complete() ? 0 : kExitAssetsIncomplete;
 }
 
 int playHeadless(const CommandLine& options) {
