@@ -1,8 +1,10 @@
-// Starts the game: downloads the program and the art the main menu needs with a progress bar,
-// writes that art into the game's file system, and runs the game; after its first frame the rest
-// of the art comes in the background. site.json (written by web/make_site.py) lists every file.
-// When everything is here the service worker is registered, and it keeps a copy of the whole site,
-// so later visits, online or not, download nothing.
+// Starts the game: downloads the program and the art the main menu and the map need with a
+// progress bar, writes that art into the game's file system, and runs the game; after its first
+// frame the other packs come in the background, the shared one first, then case by case (see
+// web/pack_queue.js). A screen that needs a pack not in yet holds touches behind a bar showing
+// that pack's progress. site.json (written by web/make_site.py) lists every file. When everything
+// is here the service worker is registered, and it keeps a copy of the whole site, so later
+// visits, online or not, download nothing.
 'use strict';
 
 (async function startFivecases() {
@@ -18,8 +20,8 @@
   }
 
   // Downloads one file as bytes, reporting progress in uncompressed bytes (the sizes site.json
-  // gives), whatever the transfer encoding.
-  async function download(file, onBytes) {
+  // gives), whatever the transfer encoding. beforeRead may hold the reading back a while.
+  async function download(file, onBytes, beforeRead = () => null) {
     const response = await fetch(file);
     if (!response.ok) throw new Error(file + ': ' + response.status);
     if (!response.body || !response.body.getReader) {
@@ -31,6 +33,7 @@
     const parts = [];
     let length = 0;
     for (;;) {
+      await beforeRead();
       const {done, value} = await reader.read();
       if (done) break;
       parts.push(value);
@@ -73,26 +76,29 @@
   }
   note.textContent = 'Starting…';
 
-  let laterDone = laterPacks.length === 0;
-  let laterReceived = 0;
-  const laterTotal = laterPacks.reduce((n, p) => n + p.size, 0);
+  window.fivecasesPacksInMs = {};  // when each pack was in, since the page was asked for
+  startPacks.forEach((p) => { window.fivecasesPacksInMs[p.name] = performance.now(); });
+  const queue = new FivecasesPackQueue(laterPacks, download, (pack, bytes) => {
+    writePack(Module.FS, pack, bytes);
+    window.fivecasesPacksInMs[pack.name] = performance.now();
+  });
+  let allIn = laterPacks.length === 0;
 
-  // Touches wait on every screen past the main menu until the rest of the art is in, so no stage
-  // opens with its pictures still on the way; the player sees how far it is.
+  // Touches wait on a screen whose pictures are not all in yet, so no stage opens with its art
+  // still on the way; the player sees how far the packs it waits for are.
   function holdTouchesUntilLoaded() {
-    if (laterDone) return fivecasesPage.showWaiting(null);
+    if (allIn) return fivecasesPage.showWaiting(null);
     const screen = Module.UTF8ToString(Module._fivecases_screen());
-    fivecasesPage.showWaiting(screen === 'HelloWorld' ? null : laterReceived / laterTotal);
-    setTimeout(holdTouchesUntilLoaded, 150);
+    const needs = fivecasesPacksFor(screen, Module._fivecases_shown_case());
+    queue.want(needs);
+    fivecasesPage.showWaiting(needs.every((n) => queue.isIn(n)) ? null : queue.fraction(needs));
+    setTimeout(holdTouchesUntilLoaded, 100);
   }
 
   async function loadTheRest() {
     try {
-      for (const pack of laterPacks) {
-        const bytes = await download(pack.file, (n) => { laterReceived += n; });
-        writePack(Module.FS, pack, bytes);
-      }
-      laterDone = true;
+      await queue.run();
+      allIn = true;
       window.fivecasesFullyLoadedMs = performance.now();
       if ('serviceWorker' in navigator && window.isSecureContext) {
         navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy:', e.message));

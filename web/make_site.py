@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Assembles the browser version into one folder of static files.
 
-The art pack is split along the asset manifest's sections: what the main menu, the case map, the
-level select and every screen shared between cases need goes into the start pack, downloaded before
-the game starts; each case's stages go into a pack of their own, fetched in the background; files
-of the pack that the manifest does not name go last. Packs are named by their content's hash, so a
+The art pack is split along the asset manifest's sections: what the main menu, the case map and the
+level select need goes into the start pack, downloaded before the game starts; what every case's
+stages and finales share (the search panel, the arrest, the laboratory, the puzzles) goes into the
+shared pack, fetched first after the first frame; each case's stages go into a pack of their own,
+fetched in case order; files of the pack that the manifest does not name go last. Packs are named by their content's hash, so a
 changed pack is a new file and a cached one never goes stale.
 
   make_site.py --program DIR --assets DIR --manifest FILE --font FILE --page DIR --out DIR
@@ -20,34 +21,58 @@ import subprocess
 import sys
 
 ASSET_SUFFIXES = {'.png', '.jpg', '.jpeg', '.wav', '.mp3', '.ogg', '.plist', '.ttf', '.json', '.xml'}
-PAGE_FILES = ['index.html', 'page.css', 'page.js', 'store.js', 'loader.js']
+PAGE_FILES = ['index.html', 'page.css', 'page.js', 'store.js', 'pack_queue.js', 'loader.js']
 ICON_SOURCES = ['mainscren_handcuffs.png', 'mainscren_Bloody-Hand-Print---VECTOR.png', 'mainscreen_bg.png']
-CASE_SECTION = re.compile(r'#\s*LevelScene(\d+)')
+CASE_SECTION = re.compile(r'LevelScene(\d+)(_\d+)?')
+# Every other section of the manifest, by the pack it goes in. A section missing here stops the
+# build: whether a new screen's art is needed before the first frame is a choice to make.
+SECTION_PACKS = {
+    'Main menu': 'start',
+    'Case map': 'start',
+    'Level select': 'start',
+    'Sounds': 'start',
+    'Search panel, its buttons and pop-ups': 'shared',
+    'Arrest sequence': 'shared',
+    'Laboratory': 'shared',
+    'Picture puzzles': 'shared',
+    'Clue under the shirts': 'shared',
+    'Particle effects and the texture they name': 'shared',
+}
 
 
 def manifest_groups(manifest_path):
     """File name -> pack name, from the manifest's section headings."""
     groups = {}
-    group = 'start'
+    heading = None
     with open(manifest_path, encoding='utf-8') as manifest:
         for line in manifest:
             line = line.rstrip('\n')
             if line.startswith('#'):
-                heading = CASE_SECTION.match(line)
-                group = 'case' + heading.group(1) if heading else 'start'
+                heading = line.lstrip('#').strip()
                 continue
             fields = line.split('\t')
             if len(fields) >= 4:
-                groups.setdefault(fields[-1], group)
+                groups.setdefault(fields[-1], section_pack(heading))
     return groups
+
+
+def section_pack(heading):
+    case = CASE_SECTION.fullmatch(heading or '')
+    if case:
+        return 'case' + case.group(1)
+    if heading not in SECTION_PACKS:
+        sys.exit('make_site: the manifest section "%s" is in no pack (see SECTION_PACKS)' % heading)
+    return SECTION_PACKS[heading]
 
 
 def pack_order(name):
     if name == 'start':
         return (0, 0)
+    if name == 'shared':
+        return (1, 0)
     if name.startswith('case'):
-        return (1, int(name[4:]))
-    return (2, 0)
+        return (2, int(name[4:]))
+    return (3, 0)
 
 
 def art_files(assets_dir):

@@ -1,5 +1,6 @@
 // fivecases in a browser page: the game on the page's canvas, with its art pack in the page's
-// file system (the loader writes it to /assets before starting, see web/loader.js).
+// file system (the loader writes the start pack to /assets before starting and the other packs
+// as they come, see web/loader.js).
 
 #include <emscripten.h>
 
@@ -9,6 +10,7 @@
 #include "app/state_report.h"
 #include "engine/web/browser_app.h"
 #include "game/screen.h"
+#include "shell/level_scene.h"
 
 namespace {
 constexpr eng::Size kWorldSize{1024, 768};
@@ -33,6 +35,19 @@ EMSCRIPTEN_KEEPALIVE const char* fivecases_screen() {
   eng::web::BrowserSession* session = eng::web::browserSession();
   const Screen* screen = session != nullptr ? screenOf(session->director().runningScene()) : nullptr;
   return screen != nullptr ? screen->screenId().c_str() : "";
+}
+
+// The case whose stages the running level select shows (1 … 5), 0 on any other screen or when it
+// shows none: the page holds touches there until that case's art is in.
+EMSCRIPTEN_KEEPALIVE int fivecases_shown_case() {
+  eng::web::BrowserSession* session = eng::web::browserSession();
+  if (session == nullptr) return 0;
+  const auto* levels = dynamic_cast<const LevelScene*>(screenOf(session->director().runningScene()));
+  if (levels == nullptr) return 0;
+  for (int c = 1; c <= 5; ++c) {
+    if (levels->stageButton(c, 1) != nullptr) return c;
+  }
+  return 0;
 }
 
 // The page's back button or back gesture.

@@ -122,28 +122,47 @@ test('turned to portrait the picture is letterboxed and touches still land', asy
   }
 });
 
-test('past the main menu, touches wait with a progress bar until the stages\' art is in', async (t) => {
+test('at 300 KB/s the menu and the map never wait, and a case waits with a progress bar only for its own art', async (t) => {
   const slow = async (page) => page.emulateNetworkConditions({download: 300 * 1024, upload: 300 * 1024, latency: 20});
   const game = await Game.open(browser, server.url, {prepare: slow, wholePack: false});
   try {
-    t.diagnostic(`first frame at 300 KB/s after ${Math.round(await game.page.evaluate(() => window.fivecasesFirstFrameMs))} ms`);
+    const since = (name) => game.page.evaluate((n) => window.fivecasesPacksInMs[n], name);
+    const firstFrame = await game.page.evaluate(() => window.fivecasesFirstFrameMs);
     await toMenu(game);
     const waiting = () => game.page.evaluate(() => !document.getElementById('waiting').classList.contains('hidden'));
+    const bar = () => game.page.evaluate(() => parseFloat(document.getElementById('waiting-fill').style.width));
     assert.equal(await waiting(), false, 'the main menu never waits');
-    assert.equal(await game.page.evaluate(() => window.fivecasesFullyLoadedMs), undefined, 'still loading');
     await game.touch(points.play);
     await game.waitForScreen('Map_Screen');
     await sleep(300);
-    assert.equal(await waiting(), true);
-    await game.screenshot('waiting-for-art.png');
-    await game.touch(points.case1Marker);
-    await sleep(500);
-    assert.equal((await game.state()).screen, 'Map_Screen', 'the touch waited');
-    await game.page.waitForFunction(() => window.fivecasesFullyLoadedMs !== undefined, {timeout: 60000});
-    await sleep(300);
-    assert.equal(await waiting(), false);
+    assert.equal(await waiting(), false, 'the map never waits');
+    assert.equal(await since('case1'), undefined, 'case 1 still on the way');
+
     await game.touch(points.case1Marker);
     await game.waitForScreen('LevelScene');
+    await sleep(300);
+    assert.equal(await waiting(), true, 'the level select of case 1 waits for its art');
+    await game.screenshot('waiting-for-art.png');
+    await game.touch(points.stageButtons[0]);
+    await sleep(500);
+    assert.equal((await game.state()).screen, 'LevelScene', 'the touch waited');
+    const shown = [await bar()];
+    for (let i = 0; i < 600 && await waiting(); ++i) {
+      await sleep(100);
+      shown.push(await bar());
+    }
+    assert.equal(await waiting(), false, 'case 1 came in');
+    assert.ok(shown.some((w) => w > 0 && w < 100), `the bar moved: ${shown.join(' ')}`);
+    assert.deepEqual(shown, shown.slice().sort((a, b) => a - b), 'the bar never goes back');
+    const case1 = await since('case1');
+    assert.ok(case1 !== undefined && (await since('shared')) !== undefined);
+    assert.equal(await game.page.evaluate(() => window.fivecasesFullyLoadedMs), undefined, 'the other cases still on the way');
+    t.diagnostic(`at 300 KB/s: first frame after ${Math.round(firstFrame)} ms, case 1 playable after ${Math.round(case1)} ms`);
+
+    await game.touch(points.stageButtons[0]);
+    await game.waitFor((s) => s.screen === 'LevelScene1' && !s.fading && s.scene.touchesEnabled, 'the crime scene');
+    assert.deepEqual(game.logs.filter((l) => /missing|cannot/.test(l)), [], 'every picture of the stage was in');
+    assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
   }
