@@ -47,12 +47,13 @@ class EventPump {
   // The window system reports the window hidden and shown while it first maps it; that is not the
   // player leaving, so visibility only counts once the first frame is on screen.
   void windowIsReady() { ready_ = true; }
-  void waitWhileInBackground() { waitFor(0.1); }
-  // Sleeps up to the given time, waking at once for an event (which is handled).
-  void waitFor(double seconds) {
+  void waitWhileInBackground() {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(seconds * 1000))) handle(e);
+    if (SDL_WaitEventTimeout(&e, 100)) handle(e);
   }
+  // Sleeps up to the given time, waking at once for an event. The event stays queued, so handling
+  // it (and whatever screen it builds) counts in the next frame's time.
+  void waitFor(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000)); }
 
  private:
   void handle(const SDL_Event& e) {
