@@ -5,6 +5,8 @@
 #     one core, from the process's own utime + stime in /proc/PID/stat, and its presents per second
 #   - the longest time between two presents (or the click and the first present) within 1.5 s of each switch on the way main menu -> map
 #     -> level select -> first search stage (each switch is a 1 s fade, so every frame is presented)
+#   - cold start: launch to first present, against a bare SDL program showing one 1024 x 768 PNG
+#     (bench/bare_first_picture.c), five launches of each, alternating; medians and their ratio
 # Usage: bench/window_figures.sh FIVECASES_BINARY ASSET_DIR [LABEL]
 # Needs xvfb-run, xdotool and a C compiler (tools/install-deps.sh installs them).
 set -euo pipefail
@@ -16,6 +18,25 @@ here=$(dirname "$(realpath "$0")")
 if [ "${4:-}" = "--inside-display" ]; then
   work=$5
   export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+  firstPresent() { # COMMAND...: milliseconds from launch to its first present
+    local start log=$work/launch.log
+    start=$(date +%s%3N)
+    LD_PRELOAD="$work/present_shim.so" "$@" 2> "$log" &
+    local launched=$!
+    for _ in $(seq 1 400); do grep -q "^present " "$log" && break; sleep 0.01; done
+    kill "$launched" 2>/dev/null || true
+    wait "$launched" 2>/dev/null || true
+    awk -v start="$start" '/^present / { printf "%d\n", $2 - start; exit }' "$log"
+  }
+  median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+  : > "$work/cold-game" && : > "$work/cold-bare"
+  for _ in 1 2 3 4 5; do
+    firstPresent "$game" --assets "$assets" --data-dir "$work/cold-data" >> "$work/cold-game"
+    firstPresent "$work/bare_first_picture" "$assets/mainscreen_bg.png" >> "$work/cold-bare"
+  done
+  coldGame=$(median < "$work/cold-game") coldBare=$(median < "$work/cold-bare")
+  echo "$label: cold start to first present: game $coldGame ms, bare $coldBare ms," \
+    "game/bare = $(awk -v a="$coldGame" -v b="$coldBare" 'BEGIN { printf "%.2f", a / b }')"
   LD_PRELOAD="$work/present_shim.so" "$game" --assets "$assets" --data-dir "$work/data" 2> "$work/game.log" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -63,4 +84,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 cc -O2 -shared -fPIC -o "$work/present_shim.so" "$here/present_shim.c" -ldl
+# shellcheck disable=SC2046
+cc -O2 -o "$work/bare_first_picture" "$here/bare_first_picture.c" $(sdl2-config --cflags --libs) -lSDL2_image
+mkdir -p "$work/cold-data"
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$game" "$assets" "$label" --inside-display "$work"
