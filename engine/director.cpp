@@ -384,7 +384,7 @@ std::string Director::assetPath(const std::string& name) const {
 void Director::requestAdvertisement() {
   ++adRequests_;
   if (settings_.adUnitId.empty()) {
-    logLine("advertisement skipped: no ad unit configured");
+    logDebug("advertisement skipped: no ad unit configured");
     return;
   }
   backends_.urls.openUrl(settings_.adUnitId);

@@ -269,7 +269,7 @@ int runWindowApp(Application& app, const WindowOptions& options,
     if (!announced && presented) {
       announced = true;
       events.windowIsReady();
-      logLine("window ready");
+      logDebug("window ready");
     }
   }
   director.reset();

@@ -17,11 +17,12 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/script_line.h"
 #include "engine/headless/headless_app.h"
 
 class ScriptRunner {
  public:
-  static constexpr double kMaxWaitSeconds = 3600;
+  static constexpr double kMaxWaitSeconds = ScriptLine::kMaxWaitSeconds;
   static constexpr int kExitOk = 0;
   static constexpr int kExitBadScript = 2;
 

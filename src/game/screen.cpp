@@ -34,7 +34,7 @@ eng::Vec2 Screen::storeTouch(const eng::Touches& touches) {
 }
 
 void Screen::logTouchUp() const {
-  eng::logLine("x==>%f,y==>%f", touchPoint.x, touchPoint.y);
+  eng::logDebug("x==>%f,y==>%f", touchPoint.x, touchPoint.y);
 }
 
 eng::Sprite* Screen::addSprite(const std::string& file, eng::Vec2 designPosition, int z, bool scaled) {
@@ -65,8 +65,12 @@ std::unique_ptr<eng::MenuItem> Screen::makeItem(const std::string& image, eng::V
 }
 
 void Screen::switchTo(const std::string& screenId, float fadeSeconds) {
+  // Two taps in one frame reach the same button twice before the switch takes effect; building the
+  // next screen twice would also run its arrival twice (an advertisement per build, for one).
+  if (switchRequested_) return;
   auto scene = director().createScene(screenId);
   if (scene == nullptr) return;
+  switchRequested_ = true;
   if (fadeSeconds > 0) {
     director().replaceSceneWithFade(std::move(scene), fadeSeconds);
   } else {

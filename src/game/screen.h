@@ -48,7 +48,7 @@ class Screen : public eng::Layer {
                                           std::function<void()> callback);
 
   // Hands over to a new instance of the screen with this identifier: at once when fadeSeconds is 0,
-  // otherwise through a fade of that length.
+  // otherwise through a fade of that length. Only the first request of a screen is heeded.
   void switchTo(const std::string& screenId, float fadeSeconds);
 
   eng::Size winSize;
@@ -57,6 +57,7 @@ class Screen : public eng::Layer {
 
  private:
   std::string screenId_;
+  bool switchRequested_ = false;
 };
 
 // A new scene holding one newly built screen of type T (constructed with the director and args).

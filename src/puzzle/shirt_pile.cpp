@@ -78,6 +78,12 @@ void ShirtPile::PuzzleCompleted() {
 }
 
 void ShirtPile::beforeChoice() {
+  // The choice turns this layer's touches off, so the lift of a finger still holding a shirt never
+  // arrives: let the shirt go here, or it stays raised over the choice and the jail.
+  if (selectedShirt != 0) {
+    shirt(selectedShirt)->setZOrder(0);
+    selectedShirt = 0;
+  }
   for (eng::Sprite* message : clueMessage) message->setScale(0);
 }
 

@@ -61,9 +61,11 @@ bool SearchScene::examineBodyAt(eng::Vec2 point) {
 }
 
 void SearchScene::searchObjectsAt(eng::Vec2 point) {
+  // A found object leaves the picture only at the next frame, so a second finger or a double tap in
+  // the same frame still lands on it: such a touch is neither a find nor a miss.
   for (int k = 0; k < 5; ++k) {
     if (objectSprites[k]->boundingBox().containsPoint(point)) {
-      findFirstSetObject(k);
+      if (objectState[k] != kFound) findFirstSetObject(k);
       return;
     }
   }
@@ -71,7 +73,7 @@ void SearchScene::searchObjectsAt(eng::Vec2 point) {
   if (firstSetFound == kSecondSetActive) {
     for (int k = 5; k < 10; ++k) {
       if (objectSprites[k]->boundingBox().containsPoint(point)) {
-        findSecondSetObject(k);
+        if (objectState[k] != kFound) findSecondSetObject(k);
         return;
       }
     }
@@ -144,7 +146,7 @@ void SearchScene::isScore() {
 void SearchScene::miss() {
   playEffect("Wrong_tap.wav");
   addFloatingLabel("-5", {255, 0, 0});
-  eng::logLine("faluse no objects found");
+  eng::logDebug("faluse no objects found");
   score -= 5;  // no floor: a careless player sees the score go negative
   updateScoreLabel();
 }

@@ -63,7 +63,7 @@ void Map_Screen::chooseCase(int caseNumber) {
 void Map_Screen::onTouchesBegan(const eng::Touches& touches) {
   storeTouch(touches);
   // Every test runs on the same touch whatever the earlier ones did: a switch only takes effect at
-  // the next frame, and of several requests the last one wins.
+  // the next frame, and of several requests only the first is heeded.
   if (homeButton->boundingBox().containsPoint(touchPoint)) {
     clickedSound();
     switchTo("HelloWorld", 1.0f);

@@ -158,6 +158,28 @@ TEST_F(ShirtPileTest, ChoiceOpensTwoSecondsAfterTheFirstFindAndHidesEveryMessage
   EXPECT_EQ(rig.sprites(kMessage).size(), 2u);
 }
 
+TEST_F(ShirtPileTest, AShirtHeldWhenTheChoiceOpensIsLetGoUnderTheChoice) {
+  clearTheClue();
+  const double t0 = rig.app.time();
+  rig.tap(kClue);
+  // A second finger takes a shirt and is still down when the choice opens.
+  const int held = lowestShirtAt(shirtPosition(7));
+  ASSERT_NE(held, 0);
+  rig.down(shirtPosition(7), 1);
+  rig.move({800, 500}, 1);
+  ASSERT_EQ(selected(), held);
+  rig.advanceTo(t0 + 2.0 + 2 * kFrame);
+  ASSERT_EQ(rig.phase(), "choosing");
+
+  EXPECT_EQ(selected(), 0);
+  EXPECT_EQ(shirt(held)->zOrder(), 0);
+  EXPECT_TRUE(nearPoint(shirt(held)->position(), rig.world({800, 500}), 0.01f)) << "let go where it is";
+  EXPECT_LT(rig.drawIndex(shirt(held)), rig.drawIndex(rig.sprite("suspect_bg.png")));
+  // The finger lifted later reaches nobody: the layer's touches are off.
+  rig.up({800, 500}, 1);
+  EXPECT_EQ(shirt(held)->zOrder(), 0);
+}
+
 TEST(ShirtPileOnWideWindow, CluePulsesAndEndsWithEqualScales) {
   FinaleRig rig("Puzzle_5", {1280, 720});
   pullShirtsOffTheClue(rig);

@@ -152,6 +152,18 @@ TEST(LevelSelect, EveryVisitRequestsOneAdvertisement) {
   }
 }
 
+TEST(LevelSelect, TwoTapsInOneFrameOnAMarkerMakeOneVisit) {
+  ShellRig rig;
+  rig.show("Map_Screen");
+  const eng::Node* marker = rig.screenAs<Map_Screen>()->marker(1);
+  rig.tapNode(marker);
+  rig.tapNode(marker);
+  ASSERT_EQ(watchSwitch(rig).to, "LevelScene");
+  rig.app->advance(2.0);
+  EXPECT_EQ(rig.director().advertisementRequests(), 1u);
+  EXPECT_EQ(rig.app->urlRequests().size(), 1u);
+}
+
 TEST(LevelSelect, WritesNothing) {
   LevelSelectRig rig(2, {{"lvl_2_2", 2002}});
   rig.tapDesign(600, 700);

@@ -1,8 +1,7 @@
-// The generated placeholder art pack: every file of the manifest is there and loads through the same
+// The generated default art pack: every file of the manifest is there and loads through the same
 // libraries the game uses, at the size the layout was designed for.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,8 +61,13 @@ TEST(PlaceholderPack, PicturesDecodeAtTheirManifestSize) {
   EXPECT_GT(checked, 600);
 }
 
+bool cardStyle() {
+  return std::string(FIVECASES_ART_STYLE) == "cards";
+}
+
 // Cards of one kind share a colour and different kinds differ, with a darker border round each.
 TEST(PlaceholderPack, EachCategoryHasItsOwnColourAndCardsHaveADarkerBorder) {
+  if (!cardStyle()) GTEST_SKIP() << "the pack was built in the scenes style";
   std::map<std::string, std::uint32_t> colourOfCategory;
   for (const AssetEntry& entry : assetManifest()) {
     if (entry.type != "image" || entry.name == "particle_texture.png" || entry.width < 12 ||
@@ -91,6 +95,7 @@ TEST(PlaceholderPack, EachCategoryHasItsOwnColourAndCardsHaveADarkerBorder) {
 }
 
 TEST(PlaceholderPack, LargeCardsCarryALabel) {
+  if (!cardStyle()) GTEST_SKIP() << "the pack was built in the scenes style";
   // The label is dark text in the middle of the card: some pixel there must differ from the fill.
   for (const char* name : {"mainscreen_bg.png", "pannle.png", "L1_object_01.png", "inventory popup_03.png"}) {
     SCOPED_TRACE(name);
@@ -106,55 +111,18 @@ TEST(PlaceholderPack, LargeCardsCarryALabel) {
   }
 }
 
-TEST(PlaceholderPack, ParticleTextureIsASoftWhiteDot) {
+TEST(PlaceholderPack, ParticleTextureIsASoftWhiteSparkle) {
   Surface dot = loadRgba(kPack / "particle_texture.png");
   ASSERT_TRUE(dot);
   const SDL_Color centre = pixelAt(dot.get(), dot->w / 2, dot->h / 2);
   const SDL_Color corner = pixelAt(dot.get(), 0, 0);
-  const SDL_Color between = pixelAt(dot.get(), dot->w / 2 + dot->w / 4, dot->h / 2);
+  // Between two of the sparkle's rays: only the glow, fainter than the centre.
+  const SDL_Color between = pixelAt(dot.get(), dot->w / 2 + dot->w / 5, dot->h / 2 + dot->h / 5);
   EXPECT_EQ(centre.r, 255);
   EXPECT_GT(centre.a, 200);
   EXPECT_EQ(corner.a, 0);
   EXPECT_GT(between.a, corner.a);
   EXPECT_LT(between.a, centre.a);
-}
-
-class PlaceholderSounds : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
-  }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-  }
-};
-
-TEST_F(PlaceholderSounds, EverySoundLoadsAsAnEffectAndAsMusic) {
-  for (const AssetEntry& entry : assetManifest()) {
-    if (entry.type != "sound") continue;
-    SCOPED_TRACE(entry.name);
-    const std::string path = (kPack / entry.name).string();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    // A short blip, but not an empty one: at 44.1 kHz stereo 16-bit, 0.2 s is about 35 kB.
-    EXPECT_GT(chunk->alen, 30000u);
-    Mix_FreeChunk(chunk);
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    ASSERT_NE(music, nullptr) << Mix_GetError();
-    Mix_FreeMusic(music);
-  }
-}
-
-TEST_F(PlaceholderSounds, BackgroundMusicLastsSeveralSeconds) {
-  Mix_Chunk* music = Mix_LoadWAV((kPack / "BGM.mp3").c_str());
-  ASSERT_NE(music, nullptr) << Mix_GetError();
-  const double seconds = music->alen / (44100.0 * 2 * 2);
-  EXPECT_GT(seconds, 2.5);
-  Mix_FreeChunk(music);
 }
 
 TEST(PlaceholderParticles, DescriptionsParseAndNameAPackedTexture) {

@@ -119,6 +119,24 @@ TEST(StageEnd, CompletingAStageAgainWritesTheSameValue) {
   EXPECT_EQ(LEVELS_1 + LEVELS_2 + LEVELS_3 + LEVELS_5, 0) << "only the stage's own case flag is set";
 }
 
+TEST(StageEnd, TwoTapsInOneFrameOnOkMakeOneVisitOfTheNextScreen) {
+  SearchRig rig("LevelScene1_1");
+  ASSERT_EQ(rig.scene().data().nextScene, "LevelScene");
+  rig.findAll();
+  rig.app.advance(1.0 + 2 * kFrame);
+  rig.tapNode(rig.scene().clueButton());
+  ASSERT_EQ(rig.popup(), "inventory");
+  const eng::Rect box = rig.scene().popupNodes(Kind::Inventory).itemA->boundingBox();
+  const eng::Vec2 ok{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+  EXPECT_EQ(rig.switchAfter([&] {
+    rig.app.tap(ok);
+    rig.app.tap(ok);
+  }),
+            "LevelScene");
+  rig.app.advance(2.0);
+  EXPECT_EQ(rig.director().advertisementRequests(), 1u);
+}
+
 TEST(StageEnd, CompletionSoundsNothingOfItsOwn) {
   SearchRig rig("LevelScene3_1");
   rig.findAll();

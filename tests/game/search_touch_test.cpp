@@ -90,6 +90,75 @@ TEST_F(Touches, AFindCountsScoresAndGivesItsFeedbackAtTheNextFrame) {
   EXPECT_EQ(rig.score(), 5);
 }
 
+// Two touches on one object before the next frame: two fingers, or a fast double tap delivered in
+// one frame. The object fades only at that frame, so the second touch still meets it.
+struct SameFrameTouches {
+  const char* name;
+  int object;       // 0–4 from the first set, 5–9 once the panel shows the second
+  bool twoFingers;  // both down before either is lifted, rather than two taps
+};
+
+class TwoTouchesInOneFrame : public Touches, public ::testing::WithParamInterface<SameFrameTouches> {};
+
+TEST_P(TwoTouchesInOneFrame, CountTheObjectOnceWithNoMissAndOneSound) {
+  const SameFrameTouches& c = GetParam();
+  const bool secondSet = c.object >= 5;
+  if (secondSet) rig.findFirstSet();
+  const int scoreBefore = rig.score();
+  rig.audio();
+  const eng::Vec2 at = rig.world(rig.scene().data().objects[c.object].position);
+  if (c.twoFingers) {
+    rig.app.touchDown(at, 0);
+    rig.app.touchDown(at, 1);
+    rig.app.touchUp(at, 0);
+    rig.app.touchUp(at, 1);
+  } else {
+    rig.app.tap(at);
+    rig.app.tap(at);
+  }
+  rig.app.stepFrame();
+
+  EXPECT_EQ(rig.score(), scoreBefore + 10);
+  if (secondSet) {
+    EXPECT_EQ(rig.scene().firstSetCount(), SearchScene::kSecondSetActive);
+  } else {
+    EXPECT_EQ(rig.scene().firstSetCount(), 1);
+  }
+  const auto calls = rig.audio();
+  EXPECT_EQ(count(calls, "effect Correct_tap.mp3"), 1);
+  EXPECT_EQ(count(calls, "effect Button Tap.wav"), 1);
+  EXPECT_EQ(count(calls, "effect Wrong_tap.wav"), 0);
+  int penalties = 0;
+  for (eng::Label* label : rig.nodesOf<eng::Label>()) penalties += label->string() == "-5";
+  EXPECT_EQ(penalties, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, TwoTouchesInOneFrame,
+                         ::testing::Values(SameFrameTouches{"FirstSetDoubleTap", 1, false},
+                                           SameFrameTouches{"FirstSetTwoFingers", 3, true},
+                                           SameFrameTouches{"SecondSetDoubleTap", 6, false},
+                                           SameFrameTouches{"SecondSetTwoFingers", 9, true}),
+                         [](const ::testing::TestParamInfo<SameFrameTouches>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(Touches, DoubledTapsOnFourObjectsLeaveThePanelOnTheFirstSet) {
+  for (int k = 0; k < 4; ++k) {
+    const eng::Vec2 at = rig.world(rig.scene().data().objects[k].position);
+    rig.app.tap(at);
+    rig.app.tap(at);
+    rig.app.stepFrame();
+  }
+  rig.app.advance(3.0);
+  EXPECT_EQ(rig.scene().firstSetCount(), 4);
+  EXPECT_EQ(rig.score(), 40);
+  rig.tapObject(4);
+  rig.app.advance(2.5 + 2 * kFrame);
+  EXPECT_EQ(rig.scene().firstSetCount(), SearchScene::kSecondSetActive) << "the fifth find swaps the panel";
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(rig.scene().thumbnailSprite(k)->opacity(), 0) << "thumbnail " << k + 1;
+}
+
 TEST_F(Touches, MissesHaveNoFloorAndLogTheirPenalty) {
   parkAllObjects();
   for (int i = 0; i < 3; ++i) rig.tap(kEmptySpot);
