@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/tree_walk.h"
@@ -70,6 +71,10 @@ struct Director::Impl {
   double fadeElapsed = 0;
 
   std::map<int, ActiveTouch> touches;
+
+  // The frame being drawn and the one presented last, for renderIfChanged().
+  DrawList drawing, presented;
+  bool presentedAny = false;
 
   // The scene a touch began on, if it still exists (running, or leaving during a fade).
   Scene* liveScene(std::uint64_t serial) const {
@@ -177,6 +182,7 @@ void Director::update(float dt) {
   Impl& s = *impl_;
   if (!s.fading && s.pending) {
     std::unique_ptr<Scene> next = std::move(s.pending);
+    ++switches_;
     if (s.pendingFade <= 0 || !s.running.scene) {
       std::unique_ptr<Scene> old = std::move(s.running.scene);
       s.running = {std::move(next), ++s.lastSerial};
@@ -209,9 +215,29 @@ void Director::update(float dt) {
   ++frames_;
 }
 
-void Director::render() {
+bool Director::hasPendingSwitch() const {
+  return impl_->pending != nullptr;
+}
+
+bool Director::renderIfChanged() {
   Impl& s = *impl_;
-  Renderer& renderer = backends_.renderer;
+  drawFrame(s.drawing);
+  if (!redrawWanted_ && s.presentedAny && s.drawing.sameAs(s.presented)) return false;
+  s.drawing.replay(backends_.renderer);
+  std::swap(s.drawing, s.presented);
+  s.presentedAny = true;
+  redrawWanted_ = false;
+  ++presents_;
+  return true;
+}
+
+void Director::render() {
+  drawFrame(backends_.renderer);
+  impl_->presentedAny = false;  // whatever was presented, it was not recorded
+}
+
+void Director::drawFrame(Renderer& renderer) {
+  Impl& s = *impl_;
   renderer.beginFrame();
   const double half = s.fadeDuration / 2;
   Scene* shown = s.running.scene.get();
@@ -358,7 +384,7 @@ std::string Director::assetPath(const std::string& name) const {
 void Director::requestAdvertisement() {
   ++adRequests_;
   if (settings_.adUnitId.empty()) {
-    logLine("advertisement skipped: no ad unit configured");
+    logDebug("advertisement skipped: no ad unit configured");
     return;
   }
   backends_.urls.openUrl(settings_.adUnitId);

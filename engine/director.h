@@ -1,10 +1,11 @@
 #pragma once
 // The Director runs one scene at a time, steps the frame and routes input.
 //
-// Frame: frame(dt) = update(dt) then render(). update() first applies a pending scene switch (unless a
-// fade is running), then, unless the engine is paused, steps actions, per-frame updates and schedules
-// of the running scene (and of the leaving scene during a fade) and advances the fade. A paused engine
-// also holds a running fade still; a switch at once still takes effect while paused.
+// Frame: frame(dt) = update(dt) then render() (or renderIfChanged(), which skips a frame equal to the last).
+// update() first applies a pending scene switch (unless a fade is running), then, unless the engine is
+// paused, steps actions, per-frame updates and schedules of the running scene (and of the leaving scene
+// during a fade) and advances the fade. A paused engine also holds a running fade still; a switch at once
+// still takes effect while paused.
 //
 // Switches: replaceScene() and replaceSceneWithFade() take a scene that the caller has already built;
 // the switch takes effect at the start of the next frame, so the requesting code runs to its end on
@@ -103,7 +104,17 @@ class Director {
   }
   void update(float dt);
   void render();
+  // Idle when idle: draws and presents only if the frame differs from the one presented last (or a
+  // redraw was asked for); returns whether it presented. A backend asks for a redraw whenever what
+  // it shows may have been lost or changed outside the scene: a resize, an expose, coming back from
+  // the background, input.
+  bool renderIfChanged();
+  void requestRedraw() { redrawWanted_ = true; }
+  std::uint64_t presentCount() const { return presents_; }
   std::uint64_t frameCount() const { return frames_; }
+  // How many switches have taken effect, and whether one is asked for and waits for the next frame.
+  std::uint64_t switchCount() const { return switches_; }
+  bool hasPendingSwitch() const;
 
   // --- input from a backend (view coordinates: world pixels, origin top left) ---
   void touchDown(int id, Vec2 viewPoint);
@@ -129,12 +140,17 @@ class Director {
 
  private:
   struct Impl;
+  void drawFrame(Renderer& renderer);
+
   Backends backends_;
   DirectorSettings settings_;
   ImageCache imageCache_;
   bool paused_ = false;
   bool ended_ = false;
+  bool redrawWanted_ = true;
   std::uint64_t frames_ = 0;
+  std::uint64_t switches_ = 0;
+  std::uint64_t presents_ = 0;
   std::uint64_t adRequests_ = 0;
   SceneFactory sceneFactory_;
   std::unique_ptr<Impl> impl_;

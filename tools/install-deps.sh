@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Safe to run again: it only
 # calls apt-get when something is missing. Runs apt-get directly as root, through sudo otherwise.
-# Extra package names on the command line are installed as well (the fuzzers ask for clang this way).
+#   bash tools/install-deps.sh            everything: build, package and test
+#   bash tools/install-deps.sh --package  only what building the game and its .deb needs
+# Extra package names after the options are installed as well (the fuzzers ask for clang this way).
 set -euo pipefail
 
 packages=(
@@ -9,9 +11,22 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev libpugixml-dev zlib1g-dev libfontconfig-dev nlohmann-json3-dev
   fonts-liberation sox libsox-fmt-mp3 lame
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  # cpack's .deb: dpkg-shlibdeps finds the runtime libraries, and cpack asks `file` which files are ELF.
+  dpkg-dev file
 )
+only_package=0
+if [ "${1:-}" = "--package" ]; then
+  only_package=1
+  shift
+fi
+if [ "$only_package" -eq 0 ]; then
+  packages+=(
+    libgtest-dev libbenchmark-dev
+    xvfb xauth xdotool imagemagick
+    # The install test checks the launcher, the metainfo and the man page the way a distribution does.
+    desktop-file-utils appstream groff-base
+  )
+fi
 packages+=("$@")
 
 missing=()

@@ -71,7 +71,7 @@ class RecordingAudio : public AudioBackend {
 class RecordingUrlOpener : public UrlOpener {
  public:
   void openUrl(const std::string& url) override {
-    logLine("advertisement request: %s", url.c_str());
+    logDebug("advertisement request: %s", url.c_str());
     requests_.push_back(url);
   }
   std::vector<std::string> requests_;

@@ -239,6 +239,12 @@ void setError(std::string* error, const std::string& reason) {
 
 }  // namespace
 
+std::vector<std::string> particleDescriptionNumberKeys() {
+  std::vector<std::string> keys;
+  for (const auto& [key, setter] : numberKeys()) keys.push_back(key);
+  return keys;
+}
+
 std::optional<ParticleDescription> parseParticleDescription(const std::string& xml, std::string* error) {
   pugi::xml_document doc;
   // Real plists carry a DOCTYPE line; pugixml skips it without fetching anything.

@@ -51,6 +51,10 @@ struct ParticleDescription {
 // Parses the XML text of a description. nullopt with a reason in *error when it is not a usable one.
 std::optional<ParticleDescription> parseParticleDescription(const std::string& xml, std::string* error);
 
+// The numeric keys the parser reads, in alphabetical order; the two texture keys (textureFileName,
+// textureImageData) come on top. Any other key is ignored.
+std::vector<std::string> particleDescriptionNumberKeys();
+
 // base64 text (whitespace ignored) to bytes; nullopt on a character outside the alphabet.
 std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text);
 // gzip or zlib data to bytes; bytes that are neither are returned unchanged (editors embed both).

@@ -2,7 +2,8 @@
 // Reads and parses each particle ".plist" once and hands out the shared description, so an effect
 // spawned on every find costs no file I/O. Whoever spawns effects owns one next to the director's image
 // cache (a search stage keeps one for its sparkles); it is not a process-wide static, so each game and
-// each test sees its own files. A file that is missing or malformed is logged once per file name and
+// each test sees its own files. A file that is missing or malformed, or
+// whose textureFileName leaves the pack (absolute, "..", a symlink out), is logged once per file name and
 // image cache as "bad particle description: FILE: REASON" and is not remembered: it is read again when
 // asked for again, like a missing image, so a file that appeared is found.
 

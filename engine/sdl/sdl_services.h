@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/font.h"
 #include "engine/image.h"
+#include "engine/sound_decoder.h"
 #include "engine/url_opener.h"
 
 namespace eng::sdl {
@@ -21,6 +22,10 @@ std::unique_ptr<FontRasterizer> makeFontRasterizer();
 // silent. stopAllEffects() halts the effects playing now; resumeAllEffects() resumes paused channels;
 // neither keeps later effects from playing.
 std::unique_ptr<AudioBackend> makeMixerAudio(std::string assetRoot);
+// SDL_mixer's decoders, as the game's audio uses them (44.1 kHz, 16-bit stereo), on SDL's dummy audio
+// driver: no sound card is needed and nothing is heard. One at a time, and not while the game's own
+// audio is open.
+std::unique_ptr<SoundDecoder> makeSoundDecoder();
 // Hands the text to SDL_OpenURL when it is an http(s) URL (SDL starts the platform's opener
 // directly, without a shell); anything else is only logged.
 std::unique_ptr<UrlOpener> makeUrlOpener();

@@ -27,7 +27,7 @@ class SdlUrlOpener : public UrlOpener {
       if (SDL_OpenURL(url.c_str()) != 0) logLine("cannot open %s: %s", url.c_str(), SDL_GetError());
       return;
     }
-    logLine("advertisement request: %s", url.c_str());
+    logDebug("advertisement request: %s", url.c_str());
   }
 };
 

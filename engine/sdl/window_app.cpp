@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -44,9 +47,11 @@ class EventPump {
   // The window system reports the window hidden and shown while it first maps it; that is not the
   // player leaving, so visibility only counts once the first frame is on screen.
   void windowIsReady() { ready_ = true; }
-  void waitWhileInBackground() {
+  void waitWhileInBackground() { waitFor(0.1); }
+  // Sleeps up to the given time, waking at once for an event (which is handled).
+  void waitFor(double seconds) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(seconds * 1000))) handle(e);
   }
 
  private:
@@ -92,6 +97,8 @@ class EventPump {
         break;
       }
       case SDL_WINDOWEVENT:
+        // Whatever the window system did to the window, the picture may be gone or the wrong size.
+        director_.requestRedraw();
         if (!ready_) break;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
           toBackground();
@@ -145,6 +152,7 @@ class EventPump {
     app_.willEnterForeground(director_);
   }
   void record(InputEvent::Kind kind, Vec2 view) {
+    director_.requestRedraw();
     if (onInput_) onInput_(InputEvent{kind, director_.convertToGL(view), now_});
   }
 
@@ -158,6 +166,28 @@ class EventPump {
   bool background_ = false;
   bool ready_ = false;
   double now_ = 0;
+};
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr int kDecodeThreads = 3;
+constexpr int kFramesAfterSwitch = 30;
+
+// With FIVECASES_FRAME_TIMES set, one line per frame: its whole time, whether it was drawn, and
+// whether it belongs to a switch (from the request until kFramesAfterSwitch frames after the
+// switch completes, so the frames that first show a new screen's pictures count too).
+class FrameTimeLog {
+ public:
+  FrameTimeLog() : on_(std::getenv("FIVECASES_FRAME_TIMES") != nullptr) {}
+  void frame(double seconds, bool presented, bool switching) {
+    if (!on_) return;
+    sinceSwitch_ = switching ? 0 : sinceSwitch_ + 1;
+    logLine("frame time: %.2f ms %s%s", seconds * 1000, presented ? "drawn" : "not drawn",
+            sinceSwitch_ <= kFramesAfterSwitch ? " switch" : "");
+  }
+
+ private:
+  bool on_;
+  int sinceSwitch_ = kFramesAfterSwitch + 1;
 };
 
 }  // namespace
@@ -199,34 +229,46 @@ int runWindowApp(Application& app, const WindowOptions& options,
                                  DirectorSettings{options.worldSize, options.assetRoot, options.adUnitId});
   EventPump events(*director, app, window.get(), sdlRenderer.get(), std::move(onInput));
 
+  // Decoding runs beside the main thread, so a screen built at a switch has its pictures by the
+  // time the fade brings it in; a core is left for the game and the rest of the machine.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  director->imageCache().decodeAhead(std::clamp(cores - 1, 1, kDecodeThreads));
+  FrameTimeLog frameLog;
+
   app.didFinishLaunching(*director);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double gameTime = 0;
   bool announced = false;
   while (!director->hasEnded()) {
+    // The frame is timed from here, so event handling (and the screen building it may cause) counts.
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     events.pump(gameTime);
     if (director->hasEnded()) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    double elapsed = static_cast<double>(now - last) / frequency;
-    last = now;
+    const double elapsed = static_cast<double>(frameStart - last) / frequency;
+    last = frameStart;
     if (events.inBackground()) {
       events.waitWhileInBackground();
       continue;
     }
     // A stall (a busy machine, a dragged window) must not make the game jump ahead.
-    float dt = static_cast<float>(elapsed < kMaxFrameTime ? elapsed : kMaxFrameTime);
+    const float dt = static_cast<float>(elapsed < kMaxFrameTime ? elapsed : kMaxFrameTime);
     gameTime += dt;
-    Uint64 frameStart = SDL_GetPerformanceCounter();
-    director->frame(dt);
-    // Some drivers ignore vsync (a virtual display, for one); a frame far shorter than a display
-    // refresh then sleeps the rest of it instead of spinning a core.
-    double frameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-    if (frameSeconds < 0.004) SDL_Delay(static_cast<Uint32>((1.0 / 60 - frameSeconds) * 1000));
-    if (!announced) {
+    const bool switching = director->hasPendingSwitch() || director->isFading();
+    const std::uint64_t switches = director->switchCount();
+    director->update(dt);
+    const bool presented = director->renderIfChanged();
+    const double frameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    frameLog.frame(frameSeconds, presented, switching || director->switchCount() != switches);
+    // Some drivers ignore vsync (a virtual display, for one), and a frame with nothing new is not
+    // presented at all: either way the rest of the display refresh is slept, not spun, and input
+    // cuts the sleep short.
+    const double rest = kFrameSeconds - frameSeconds;
+    if (rest > 0.001) events.waitFor(rest);
+    if (!announced && presented) {
       announced = true;
       events.windowIsReady();
-      logLine("window ready");
+      logDebug("window ready");
     }
   }
   director.reset();

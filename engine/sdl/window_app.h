@@ -3,8 +3,12 @@
 // is scaled with letterboxing and touches map onto the world. Mouse and touch screens both give
 // touches (a press is never counted twice), Escape and the Android back key give the back key,
 // minimising or hiding gives "entering the background" and restoring "coming back", F11 toggles
-// fullscreen. Frames follow vsync; a stall advances game time by at most kMaxFrameTime. After the first
-// presented frame the line "window ready" is logged, so scripted clicks know they will be seen.
+// fullscreen. Frames follow vsync, or sleep out the rest of a 60 Hz refresh where vsync is ignored; the
+// time of a frame counts from before its events are handled. A frame with nothing new on screen is not
+// drawn (Director::renderIfChanged); a resize, an expose, coming back and any input always are. Image
+// pixels are decoded ahead on worker threads. A stall advances game time by at most kMaxFrameTime.
+// After the first presented frame the line "window ready" is logged, so scripted clicks know they will
+// be seen. With FIVECASES_FRAME_TIMES set, every frame logs "frame time: MS ms drawn|not drawn [switch]".
 // Closing the window ends the application; the store is closed on the way out.
 
 #include <functional>

@@ -24,13 +24,18 @@ bool parsePositiveInt(const std::string& text, int limit, int* out) {
   return true;
 }
 
-std::string defaultDataDir(const CommandLineEnvironment& env) {
-  if (env.xdgDataHome && !env.xdgDataHome->empty()) return *env.xdgDataHome + "/fivecases";
-  const std::string home = env.home && !env.home->empty() ? *env.home : ".";
-  return home + "/.local/share/fivecases";
+bool isAbsolutePath(const std::optional<std::string>& path) {
+  return path && !path->empty() && (*path)[0] == '/';
 }
 
 }  // namespace
+
+std::optional<std::string> defaultDataDir(const CommandLineEnvironment& env) {
+  if (isAbsolutePath(env.xdgDataHome)) return *env.xdgDataHome + "/fivecases";
+  // Without a home, progress would land wherever the game happened to be started from.
+  if (isAbsolutePath(env.home)) return *env.home + "/.local/share/fivecases";
+  return std::nullopt;
+}
 
 CommandLineEnvironment CommandLineEnvironment::fromProcess() {
   return {env("XDG_DATA_HOME"), env("HOME"), env("FIVECASES_AD_UNIT")};
@@ -51,7 +56,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args, const C
   CommandLineResult result;
   CommandLine& o = result.options;
   o.assetDir = defaultAssetDir;
-  o.dataDir = defaultDataDir(env);
+  o.dataDir = defaultDataDir(env).value_or("");
   if (env.adUnit) o.adUnit = *env.adUnit;
 
   bool help = false, version = false, headless = false, checkAssets = false;
@@ -84,11 +89,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args, const C
          return "";
        }},
   };
-  const std::map<std::string, bool*> flags{{"--fullscreen", &o.fullscreen},
-                                           {"--headless", &headless},
-                                           {"--version", &version},
-                                           {"--help", &help},
-                                           {"-h", &help}};
+  const std::map<std::string, bool*> flags{
+      {"--fullscreen", &o.fullscreen}, {"--headless", &headless}, {"--verbose", &o.verbose},
+      {"--version", &version},         {"--help", &help},         {"-h", &help}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
@@ -153,20 +156,24 @@ std::string usageText() {
   return R"(Usage: fivecases [OPTION]...
 A hidden-object detective game in five cases.
 
-  --assets DIR        the art pack to play with (default: the generated placeholder pack)
+  --assets DIR        the art pack to play with (default: the pack installed with the game, or the
+                      build's own pack for a binary in its build tree)
   --data-dir DIR      where progress is kept, in DIR/progress.sqlite
                       (default: $XDG_DATA_HOME/fivecases, else ~/.local/share/fivecases)
   --ad-unit ID        the advertisement unit handed to the platform (default: $FIVECASES_AD_UNIT)
   --window WxH        the world size in pixels (default: 1024x768)
   --fullscreen        start in fullscreen (F11 toggles it)
-  --check-assets DIR  list every asset the game needs that DIR lacks; exit 1 if any is missing
+  --check-assets DIR  check the art pack in DIR: every file the game needs is there, decodes and has
+                      its designed size; exit 1 if anything is missing or wrong
   --record FILE       write the touches and keys of a window session as a script
   --headless          play without a window, driven by --script
   --script FILE       run a scripted session ('-' reads standard input); implies --headless
+  --verbose           show the debug log (touches, misses, advertisements) on standard error; in a
+                      window the terminal otherwise shows only warnings and errors
   --version           print the version and exit
-  --help              print this help and exit
+  -h, --help          print this help and exit
 
-Exit codes: 0 done, 1 assets missing or the data directory cannot be made, 2 bad arguments or a bad
-script line.
+Exit codes: 0 done, 1 an art pack with files missing or wrong, or no data directory (none given and
+no usable home, or it cannot be made), 2 bad arguments or a bad script line.
 )";
 }

@@ -21,13 +21,17 @@ struct CommandLine {
   enum class Mode { Window, Headless, CheckAssets, Version, Help };
   Mode mode = Mode::Window;
   std::string assetDir;  // --assets, default: the placeholder pack the build generated
-  std::string dataDir;   // --data-dir, default: $XDG_DATA_HOME/fivecases, else ~/.local/share/fivecases
-  std::string adUnit;    // --ad-unit, else $FIVECASES_AD_UNIT, else none
+  // --data-dir, default: $XDG_DATA_HOME/fivecases, else $HOME/.local/share/fivecases; each only when
+  // it is an absolute path (the XDG rules ignore a relative one). Empty when there is no usable home:
+  // playing then needs --data-dir, while --help, --version and --check-assets keep working.
+  std::string dataDir;
+  std::string adUnit;  // --ad-unit, else $FIVECASES_AD_UNIT, else none
   eng::Size window{1024, 768};
   bool fullscreen = false;
   std::string checkAssetsDir;
   std::string recordFile;  // window play only
   std::string scriptFile;  // "-" = standard input; given alone it implies --headless
+  bool verbose = false;    // --verbose: the debug log reaches the terminal in a window too
 
   // The progress store inside the data directory.
   std::string storePath() const { return dataDir + "/progress.sqlite"; }
@@ -42,6 +46,10 @@ struct CommandLineResult {
 // args excludes the program name.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args, const CommandLineEnvironment& env,
                                    const std::string& defaultAssetDir);
+
+// The default data directory for an environment; nullopt when neither XDG_DATA_HOME nor HOME is an
+// absolute path.
+std::optional<std::string> defaultDataDir(const CommandLineEnvironment& env);
 
 // "WxH" with both sides whole positive numbers up to 16384; nullopt otherwise.
 std::optional<eng::Size> parseWindowSize(const std::string& text);

@@ -9,17 +9,20 @@
 #include <system_error>
 #include <vector>
 
+#include "app/asset_check.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/pack_location.h"
 #include "app/script_recorder.h"
 #include "app/script_runner.h"
-#include "content/asset_manifest.h"
 #include "engine/headless/headless_app.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_services.h"
 #include "engine/sdl/window_app.h"
 
 namespace {
 
-constexpr int kExitAssetsMissing = 1;
+constexpr int kExitAssetsIncomplete = 1;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadArguments = 2;
 
@@ -29,11 +32,12 @@ int badArguments(const std::string& message) {
 }
 
 int checkAssets(const std::string& dir) {
-  const std::vector<std::string> missing = missingAssets(dir);
-  for (const std::string& name : missing) std::cout << name << '\n';
-  std::cerr << "fivecases: " << missing.size() << " of " << assetManifest().size() << " assets missing from "
-            << dir << '\n';
-  return missing.empty() ? 0 : kExitAssetsMissing;
+  const auto images = eng::sdl::makeImageDecoder();
+  const auto sounds = eng::sdl::makeSoundDecoder();
+  const AssetCheckReport report = checkAssetPack(dir, *images, *sounds);
+  for (const AssetFinding& finding : report.findings) std::cout << formatFinding(finding) << '\n';
+  std::cerr << "fivecases: " << formatSummary(report, dir) << '\n';
+  return report.complete() ? 0 : kExitAssetsIncomplete;
 }
 
 int playHeadless(const CommandLine& options) {
@@ -56,6 +60,8 @@ int playHeadless(const CommandLine& options) {
 }
 
 int playInWindow(const CommandLine& options) {
+  // A player's terminal shows what went wrong, not every tap; scripted play keeps the debug log.
+  eng::showDebugLog(options.verbose);
   eng::sdl::WindowOptions window;
   window.worldSize = options.window;
   window.fullscreen = options.fullscreen;
@@ -80,8 +86,8 @@ int playInWindow(const CommandLine& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const CommandLineResult parsed =
-      parseCommandLine(args, CommandLineEnvironment::fromProcess(), FIVECASES_DEFAULT_ASSETS);
+  const CommandLineResult parsed = parseCommandLine(args, CommandLineEnvironment::fromProcess(),
+                                                    findPackDir(runningBinaryDir(), packPlacesFromBinary()));
   if (!parsed.ok()) return badArguments(parsed.error);
   const CommandLine& options = parsed.options;
 
@@ -101,7 +107,12 @@ int main(int argc, char** argv) {
 
   std::error_code error;
   if (!std::filesystem::is_directory(options.assetDir, error)) {
-    return badArguments("--assets: '" + options.assetDir + "' is not a directory");
+    return badArguments("the art pack '" + options.assetDir + "' is not a directory (--assets DIR names one)");
+  }
+  if (options.dataDir.empty()) {
+    std::cerr << "fivecases: no home directory to keep progress in (HOME is unset or not an absolute path);\n"
+                 "give one with --data-dir DIR\n";
+    return kExitCannotStart;
   }
   std::filesystem::create_directories(options.dataDir, error);
   if (!std::filesystem::is_directory(options.dataDir, error)) {

@@ -3,8 +3,8 @@
 #include "game/game_state.h"
 #include "game/screen.h"
 
-nlohmann::json stateReport(eng::headless::HeadlessApp& app) {
-  eng::Director& director = app.director();
+nlohmann::json stateReport(eng::Director& director, eng::KeyValueStore& store,
+                           std::vector<std::string> audioCalls) {
   Screen* screen = screenOf(director.runningScene());
 
   nlohmann::json state;
@@ -16,8 +16,8 @@ nlohmann::json stateReport(eng::headless::HeadlessApp& app) {
   state["LEVELS"] = {LEVELS_1, LEVELS_2, LEVELS_3, LEVELS_4, LEVELS_5};
   state["SCORE"] = SCORE;
   state["keys"] = nlohmann::json::object();
-  for (const auto& [key, value] : app.store().entries()) state["keys"][key] = value;
-  state["audio"] = app.takeAudioCalls();
+  for (const auto& [key, value] : store.entries()) state["keys"][key] = value;
+  state["audio"] = std::move(audioCalls);
   state["ads"] = director.advertisementRequests();
 
   nlohmann::json scene = nlohmann::json::object();

@@ -81,11 +81,28 @@ std::vector<AssetEntry> parseAssetManifest(const std::string& text, std::string*
   std::istringstream lines(text);
   std::string line;
   int number = 0;
+  bool afterBlank = true;
+  std::string heading, section;
   while (std::getline(lines, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty()) {
+      afterBlank = true;
+      heading.clear();
+      continue;
+    }
+    if (line[0] == '#') {
+      // The first line of a comment block after a blank line; the block's later lines are remarks.
+      const std::size_t text = line.find_first_not_of("# ");
+      if (afterBlank && text != std::string::npos) heading = line.substr(text);
+      afterBlank = false;
+      continue;
+    }
+    if (!heading.empty()) section = heading;
+    heading.clear();
+    afterBlank = false;
     AssetEntry entry;
+    entry.section = section;
     std::string reason;
     if (!parseLine(line, &entry, &reason)) {
       if (error) *error = "manifest line " + std::to_string(number) + ": " + reason;

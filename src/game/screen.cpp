@@ -34,7 +34,7 @@ eng::Vec2 Screen::storeTouch(const eng::Touches& touches) {
 }
 
 void Screen::logTouchUp() const {
-  eng::logLine("x==>%f,y==>%f", touchPoint.x, touchPoint.y);
+  eng::logDebug("x==>%f,y==>%f", touchPoint.x, touchPoint.y);
 }
 
 eng::Sprite* Screen::addSprite(const std::string& file, eng::Vec2 designPosition, int z, bool scaled) {

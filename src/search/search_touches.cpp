@@ -146,7 +146,7 @@ void SearchScene::isScore() {
 void SearchScene::miss() {
   playEffect("Wrong_tap.wav");
   addFloatingLabel("-5", {255, 0, 0});
-  eng::logLine("faluse no objects found");
+  eng::logDebug("faluse no objects found");
   score -= 5;  // no floor: a careless player sees the score go negative
   updateScoreLabel();
 }

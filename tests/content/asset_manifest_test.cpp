@@ -111,6 +111,22 @@ TEST(AssetManifestParser, ReadsBlanksInNamesCommentsAndWindowsLineEnds) {
   EXPECT_EQ(entries[2].type, "particle");
 }
 
+TEST(AssetManifestParser, AHeadingNamesTheSectionOfTheEntriesBelowIt) {
+  std::string error;
+  const auto entries = parseAssetManifest(
+      "# About the file: not a heading,\n# and neither is this.\n\n# Main menu\n"
+      "image\tbackground\t8x8\ta.png\nimage\tbutton\t8x8\tb.png\n\n"
+      "# Sounds\n# a remark on the group, after its heading\nsound\teffect\t-\tc.wav\n"
+      "# a remark inside the group\nsound\tmusic\t-\td.mp3\n",
+      &error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].section, "Main menu");
+  EXPECT_EQ(entries[1].section, "Main menu");
+  EXPECT_EQ(entries[2].section, "Sounds");
+  EXPECT_EQ(entries[3].section, "Sounds") << "a remark between entries starts no section";
+}
+
 struct MalformedLine {
   const char* label;
   const char* line;

@@ -448,4 +448,75 @@ TEST_F(DrawTest, LabelIsSizedByItsTextAndDrawnInItsColourOnce) {
   EXPECT_TRUE(isColour(peak(), 0, 0, 255, 6)) << "a colour set on the node is used too: " << describe(peak());
 }
 
+// --- idle when idle ---
+
+struct RedrawCase {
+  const char* name;
+  std::function<void(eng::Director&, eng::Sprite&)> change;
+  bool keepsChanging = false;  // an action or a fade changes the picture every frame for a while
+};
+
+class IdleRedraw : public DrawTest, public testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(IdleRedraw, AStaticFrameIsNotRedrawnAndAChangeIs) {
+  eng::Director& director = app.director();
+  auto scene = eng::Scene::create();
+  eng::Sprite* red = addSprite(*scene, "red.png", {8, 8});
+  addSprite(*scene, "green.png", {4, 4});
+  director.runWithScene(std::move(scene));
+  director.update(1.0f / 60);
+  EXPECT_TRUE(director.renderIfChanged()) << "the first frame is always drawn";
+  for (int i = 0; i < 5; ++i) {
+    director.update(1.0f / 60);
+    EXPECT_FALSE(director.renderIfChanged()) << "nothing changed, frame " << i;
+  }
+  GetParam().change(director, *red);
+  // Some changes show only once the frame after them has stepped (an action, a switch).
+  director.update(1.0f / 60);
+  EXPECT_TRUE(director.renderIfChanged());
+  director.update(1.0f / 60);
+  EXPECT_EQ(director.renderIfChanged(), GetParam().keepsChanging) << "once shown, a change is static again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, IdleRedraw,
+    testing::Values(
+        RedrawCase{"Moved", [](eng::Director&, eng::Sprite& s) { s.setPosition(9, 8); }},
+        RedrawCase{"Hidden", [](eng::Director&, eng::Sprite& s) { s.setVisible(false); }},
+        RedrawCase{"Faded", [](eng::Director&, eng::Sprite& s) { s.setOpacity(254); }},
+        RedrawCase{"Tinted",
+                   [](eng::Director&, eng::Sprite& s) {
+                     s.setColor({200, 255, 255});
+                   }},
+        RedrawCase{"OtherImageOfTheSameSize", [](eng::Director&, eng::Sprite& s) { s.setImage("blue.png"); }},
+        RedrawCase{"Reordered", [](eng::Director&, eng::Sprite& s) { s.setZOrder(5); }},
+        RedrawCase{"ActionRunning",
+                   [](eng::Director&, eng::Sprite& s) {
+                     s.runAction(eng::moveTo(1.0f, {20, 20}));
+                   },
+                   true},
+        RedrawCase{"Switch",
+                   [](eng::Director& d, eng::Sprite&) {
+                     auto next = eng::Scene::create();
+                     next->addChild(eng::Sprite::create(d.imageCache(), "red.png"))->setPosition(8, 8);
+                     d.replaceScene(std::move(next));
+                   }},
+        RedrawCase{"Fade",
+                   [](eng::Director& d, eng::Sprite&) { d.replaceSceneWithFade(eng::Scene::create(), 1.0f); },
+                   true},
+        RedrawCase{"AskedFor", [](eng::Director& d, eng::Sprite&) { d.requestRedraw(); }}),
+    [](const testing::TestParamInfo<RedrawCase>& info) { return info.param.name; });
+
+TEST_F(DrawTest, AFrameDrawnWithoutRecordingIsNotTakenForThePresentedOne) {
+  eng::Director& director = app.director();
+  auto scene = eng::Scene::create();
+  addSprite(*scene, "red.png", {8, 8});
+  director.runWithScene(std::move(scene));
+  director.update(1.0f / 60);
+  EXPECT_TRUE(director.renderIfChanged());
+  app.renderPixels();  // a screenshot draws over what was presented
+  EXPECT_TRUE(director.renderIfChanged());
+  EXPECT_FALSE(director.renderIfChanged());
+}
+
 }  // namespace

@@ -14,8 +14,13 @@ using eng::Rect;
 using eng::sdl::SdlRenderer;
 
 Image solidImage(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
-  std::vector<std::uint8_t> px;
-  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, a});
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = r;
+    px[i + 1] = g;
+    px[i + 2] = b;
+    px[i + 3] = a;
+  }
   return Image(w, h, std::move(px));
 }
 
@@ -129,7 +134,10 @@ TEST_F(SoftwareOutput, RotationTurnsAroundTheCentreClockwise) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) {
       const bool top = y < 2;
-      px.insert(px.end(), {std::uint8_t(top ? 255 : 0), 0, std::uint8_t(top ? 0 : 255), 255});
+      px.push_back(top ? 255 : 0);
+      px.push_back(0);
+      px.push_back(top ? 0 : 255);
+      px.push_back(255);
     }
   const Image image(20, 10, std::move(px));
   renderer_->beginFrame();

@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,13 @@ int countOccurrences(const std::string& text, const std::string& needle) {
   int n = 0;
   for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
   return n;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class StoreTest : public ::testing::Test {
@@ -76,6 +87,8 @@ TEST_F(StoreTest, ReadsZeroWhenAbsentAndKeepsTheLastWriteAcrossReopen) {
     EXPECT_EQ(store.getInteger("lvl_1_2"), 1002);
     EXPECT_EQ(store.getInteger("get_Hints"), 1);
     EXPECT_EQ(store.getInteger("lvl_1_3"), 0);
+    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"progress.db"})
+        << "between writes the store is one file";
   }
   SqliteStore reopened(path_);
   EXPECT_EQ(reopened.getInteger("lvl_1_2"), 1002);
@@ -245,6 +258,128 @@ TEST_F(StoreTest, AnEmptyFileIsANewStoreNotADamagedOne) {
   EXPECT_TRUE(movedAside().empty());
 }
 
+// Root ignores file modes, so the read-only cases drop to an ordinary user in the child that runs the
+// store. The directory and its files are handed to that user first.
+constexpr uid_t kOtherUser = 65534;
+
+void handToOtherUserIfRoot(const fs::path& dir) {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(chown(dir.c_str(), kOtherUser, kOtherUser), 0);
+  for (const auto& entry : fs::directory_iterator(dir))
+    ASSERT_EQ(lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0);
+}
+
+void becomeOtherUserIfRoot() {
+  if (geteuid() != 0) return;
+  if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(90);
+}
+
+// Runs fn in a child and returns its exit code (or -1); *log gets what it wrote to standard error. A
+// pipe, not a file, so a file size limit in the child cannot swallow its log.
+template <class Fn>
+int inChildLogging(std::string* log, Fn fn) {
+  int fds[2];
+  if (pipe(fds) != 0) return -2;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDERR_FILENO);
+    fn();
+    _exit(0);
+  }
+  close(fds[1]);
+  log->clear();
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    log->append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A store as an older build of the game left it: write-ahead-log mode, recorded in the file's header.
+void writeLegacyWalStore(const std::string& path, const std::map<std::string, int>& values) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string sql =
+      "PRAGMA journal_mode=WAL; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+  for (const auto& [k, v] : values) sql += "INSERT INTO kv VALUES ('" + k + "', " + std::to_string(v) + ");";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  ASSERT_EQ(readBytes(path).at(18), 2) << "the header says WAL";
+}
+
+void writeCurrentStore(const std::string& path, const std::map<std::string, int>& values) {
+  SqliteStore store(path);
+  for (const auto& [k, v] : values) store.setInteger(k, v);
+}
+
+struct StoreMaker {
+  const char* name;
+  void (*make)(const std::string& path, const std::map<std::string, int>& values);
+};
+void PrintTo(const StoreMaker& m, std::ostream* os) {
+  *os << m.name;
+}
+const StoreMaker kStoreMakers[] = {{"Current", writeCurrentStore}, {"LegacyWal", writeLegacyWalStore}};
+
+const std::map<std::string, int> kProgress{{"lvl_1_2", 1002}, {"lvl_1_3", 1003}, {"Case1Solve", 10002}};
+
+class StoreFileTest : public StoreTest, public ::testing::WithParamInterface<StoreMaker> {};
+
+TEST_P(StoreFileTest, AFullDiskAtLaunchStillShowsWhatTheFileHolds) {
+  GetParam().make(path_, kProgress);
+  std::string log;
+  // No file may grow by a byte: as full as a disk gets.
+  const int code = inChildLogging(&log, [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{0, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SqliteStore store(path_);
+    if (store.entries() != kProgress) _exit(1);
+    if (store.getInteger("Case1Solve") != 10002) _exit(2);
+    store.setInteger("lvl_2_2", 2002);
+    if (store.getInteger("lvl_2_2") != 2002) _exit(3);
+    _exit(store.isPersistent() ? 4 : 0);
+  });
+  EXPECT_EQ(code, 0) << log;
+  EXPECT_EQ(countOccurrences(log, "store: cannot write " + path_ + " ("), 1) << log;
+  EXPECT_EQ(SqliteStore(path_).entries(), kProgress) << "the file is left as it was";
+}
+
+TEST_P(StoreFileTest, AReadOnlyStoreLeavesNothingBehindAndSavesOnceWritableAgain) {
+  GetParam().make(path_, kProgress);
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  handToOtherUserIfRoot(dir_);
+  std::string log;
+  const int readOnlyRun = inChildLogging(&log, [&] {
+    becomeOtherUserIfRoot();
+    SqliteStore store(path_);
+    if (store.entries() != kProgress) _exit(1);
+    store.setInteger("lvl_2_2", 2002);
+    _exit(store.isPersistent() ? 2 : 0);
+  });
+  EXPECT_EQ(readOnlyRun, 0) << log;
+  EXPECT_EQ(countOccurrences(log, "store: cannot write " + path_ + " ("), 1) << log;
+  EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"progress.db"}) << "no side file outlives the run";
+
+  ASSERT_EQ(chmod(path_.c_str(), 0644), 0);
+  const int writableRun = inChildLogging(&log, [&] {
+    becomeOtherUserIfRoot();
+    SqliteStore store(path_);
+    store.setInteger("lvl_2_2", 2002);
+    _exit(store.isPersistent() ? 0 : 1);
+  });
+  EXPECT_EQ(writableRun, 0) << log;
+  std::map<std::string, int> expected = kProgress;
+  expected["lvl_2_2"] = 2002;
+  EXPECT_EQ(SqliteStore(path_).entries(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StoreFileTest, ::testing::ValuesIn(kStoreMakers),
+                         [](const ::testing::TestParamInfo<StoreMaker>& info) { return info.param.name; });
+
 TEST_F(StoreTest, AnUnwritablePlaceKeepsProgressInMemoryAndSaysSoOnce) {
   std::string path;
   if (geteuid() == 0) {
@@ -272,53 +407,115 @@ TEST_F(StoreTest, AnUnwritablePlaceKeepsProgressInMemoryAndSaysSoOnce) {
   EXPECT_EQ(store.getInteger("lvl_5_3"), 5003);
   EXPECT_EQ((std::map<std::string, int>{{"lvl_5_2", 5004}, {"lvl_5_3", 5003}}), store.entries());
   EXPECT_EQ(countOccurrences(log, "store: cannot write " + path + " ("), 1) << log;
-  EXPECT_NE(log.find("); progress is kept in memory for this run"), std::string::npos) << log;
+  EXPECT_NE(log.find("); progress is kept in memory and saved when it can be"), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(path));
 }
 
-// A disk that fills up mid-run: the file size limit turns the store's next growing write into an
-// error, which is as real a failure as a full disk, without needing one.
-TEST_F(StoreTest, AWriteThatFailsLaterMovesTheRunToMemoryWithEverythingKnown) {
-  const std::string logPath = (dir_ / "child.log").string();
+// A disk that fills up mid-run and frees again: the file size limit turns the store's growing writes
+// into errors, as real a failure as a full disk, and raising it is the space coming back.
+TEST_F(StoreTest, WritesThatFailedReachTheFileAtTheFirstWriteThatCan) {
+  std::string log;
   const int kKeys = 60;
-  const int child = inChild([&] {
-    const int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(logFd, STDERR_FILENO);
+  auto keyOf = [](int i) { return "progress_key_" + std::string(200, 'x') + std::to_string(i); };
+  const int code = inChildLogging(&log, [&] {
     SqliteStore store(path_);
-    if (!store.isPersistent()) _exit(10);
     store.setInteger("lvl_1_2", 1002);
+    if (!store.isPersistent()) _exit(10);
     signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{48 * 1024, 48 * 1024};
+    rlimit limit{16 * 1024, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::map<std::string, int> expected{{"lvl_1_2", 1002}};
-    for (int i = 0; i < kKeys; ++i) {
-      store.setInteger("key_" + std::to_string(i), i * 3);
-      expected["key_" + std::to_string(i)] = i * 3;
-    }
-    if (store.isPersistent()) _exit(11);
-    for (const auto& [k, v] : expected)
-      if (store.getInteger(k) != v) _exit(12);
-    if (store.entries() != expected) _exit(13);
-    store.setInteger("lvl_1_2", 7);
-    _exit(store.getInteger("lvl_1_2") == 7 ? 0 : 14);
+    for (int i = 0; i < kKeys; ++i) store.setInteger(keyOf(i), i * 3);
+    if (store.isPersistent()) _exit(11);  // the limit never bit
+    for (int i = 0; i < kKeys; ++i)
+      if (store.getInteger(keyOf(i)) != i * 3) _exit(12);
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store.setInteger("lvl_1_3", 1003);
+    _exit(store.isPersistent() ? 0 : 13);
   });
-  ASSERT_TRUE(WIFEXITED(child));
-  EXPECT_EQ(WEXITSTATUS(child), 0);
-  std::ifstream in(logPath);
-  const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(code, 0) << log;
   EXPECT_EQ(countOccurrences(log, "store: cannot write " + path_ + " ("), 1) << log;
+  EXPECT_EQ(countOccurrences(log, "store: " + path_ + " takes writes again"), 1) << log;
 
-  // What reached the disk before the failure is still a valid store holding those writes.
   testing::internal::CaptureStderr();
   SqliteStore reopened(path_);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(reopened.getInteger("lvl_1_2"), 1002);
-  const auto onDisk = reopened.entries();
-  EXPECT_LT(onDisk.size(), static_cast<std::size_t>(kKeys) + 1) << "the limit never bit";
-  for (const auto& [k, v] : onDisk) {
-    if (k == "lvl_1_2") continue;
-    EXPECT_EQ(v, std::stoi(k.substr(4)) * 3) << k;
-  }
+  std::map<std::string, int> expected{{"lvl_1_2", 1002}, {"lvl_1_3", 1003}};
+  for (int i = 0; i < kKeys; ++i) expected[keyOf(i)] = i * 3;
+  EXPECT_EQ(reopened.entries(), expected) << "every value, from before and during the failure";
 }
 
+struct ForeignSchema {
+  const char* name;
+  const char* sql;
+};
+void PrintTo(const ForeignSchema& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class ForeignSchemaTest : public StoreTest, public ::testing::WithParamInterface<ForeignSchema> {};
+
+TEST_P(ForeignSchemaTest, IsMovedAsideAndAFreshStoreTakesTheProgress) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  const std::vector<char> original = readBytes(path_);
+
+  testing::internal::CaptureStderr();
+  {
+    SqliteStore store(path_);
+    store.setInteger("lvl_3_2", 3002);
+    EXPECT_TRUE(store.isPersistent());
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::vector<fs::path> aside = movedAside();
+  ASSERT_EQ(aside.size(), 1u) << log;
+  EXPECT_EQ(readBytes(aside[0]), original) << "the foreign file is kept as it was";
+  EXPECT_EQ(countOccurrences(log, "store: " + path_ + " has a table the store cannot write; moved aside to " +
+                                      aside[0].string()),
+            1)
+      << log;
+
+  testing::internal::CaptureStderr();
+  SqliteStore reopened(path_);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(reopened.entries(), (std::map<std::string, int>{{"lvl_3_2", 3002}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, ForeignSchemaTest,
+    ::testing::Values(
+        ForeignSchema{"OtherColumns", "CREATE TABLE kv (name TEXT PRIMARY KEY, amount INTEGER)"},
+        ForeignSchema{"NoUniqueKey",
+                      "CREATE TABLE kv (key TEXT, value INTEGER); INSERT INTO kv VALUES ('a', 1)"},
+        ForeignSchema{
+            "RefusingTrigger",
+            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+            "CREATE TRIGGER no_writes BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'read only'); END"},
+        ForeignSchema{
+            "ACheckThatRefusesValues",
+            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (value < 0))"},
+        ForeignSchema{"SomeoneElsesDatabase", "CREATE TABLE photos (id INTEGER PRIMARY KEY, file TEXT)"}),
+    [](const ::testing::TestParamInfo<ForeignSchema>& info) { return info.param.name; });
+
+// SQLite reads names starting with "file:" as URIs when asked to; a data directory of that name must
+// still be a directory, and what follows "?" part of a file name.
+TEST_F(StoreTest, APathThatLooksLikeAUriIsAPlainFileName) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  for (const std::string relative : {"file:saves/progress.db", "file:mem/progress.db?mode=memory"}) {
+    SCOPED_TRACE(relative);
+    {
+      SqliteStore store(relative);
+      store.setInteger("lvl_4_2", 4002);
+      EXPECT_TRUE(store.isPersistent());
+    }
+    EXPECT_TRUE(fs::exists(dir_ / relative)) << "the file is where the name says";
+    EXPECT_EQ(SqliteStore((dir_ / relative).string()).getInteger("lvl_4_2"), 4002);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "saves"));
+  EXPECT_FALSE(fs::exists(dir_ / "mem"));
+  fs::current_path(before);
+}
 }  // namespace

@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/director.h"
@@ -83,6 +85,63 @@ TEST(WindowApp, TouchScreenPointsLandOnTheWorldThroughTheLetterbox) {
   EXPECT_NEAR(log.began[0].location.y, 576.0f, 1.0f);
   ASSERT_EQ(log.ended.size(), 1u);
   EXPECT_NEAR(log.ended[0].location.x, 128.0f, 1.0f);
+}
+
+void pushAppEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
+
+// A screen where nothing moves: counts the frames presented over quiet stretches, after a resize
+// and after a trip to the background.
+class StaticScreen : public eng::Application {
+ public:
+  struct Counts {
+    std::uint64_t settled = 0, quiet = 0, resized = 0, returned = 0, resizedSecond = 0;
+  };
+  explicit StaticScreen(Counts& counts) : counts_(counts) {}
+  void didFinishLaunching(eng::Director& director) override {
+    auto scene = eng::Scene::create();
+    auto* node = scene->addChild(std::make_unique<eng::Node>());
+    auto at = [&](const char* name, float when, std::function<void()> fn) {
+      node->scheduleOnce(name, fn, when);
+    };
+    eng::Director* d = &director;
+    at("settled", 0.3f, [this, d] { counts_.settled = d->presentCount(); });
+    at("quiet", 0.6f, [this, d] {
+      counts_.quiet = d->presentCount();
+      if (SDL_Window* w = theWindow()) SDL_SetWindowSize(w, 800, 600);
+    });
+    at("resized", 0.7f, [this, d] {
+      counts_.resized = d->presentCount();
+      pushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+      pushAppEvent(SDL_APP_DIDENTERFOREGROUND);
+    });
+    at("returned", 0.8f, [this, d] { counts_.returned = d->presentCount(); });
+    at("end", 0.9f, [d] { d->end(); });
+    director.runWithScene(std::move(scene));
+  }
+  void didEnterBackground(eng::Director&) override {}
+  void willEnterForeground(eng::Director&) override {}
+
+ private:
+  Counts& counts_;
+};
+
+TEST(WindowApp, AStaticScreenIsNotRedrawnButAResizeAndComingBackAre) {
+  test_images::TempDir data;
+  eng::sdl::WindowOptions options;
+  options.worldSize = {320, 240};
+  options.storePath = data.path() + "/store.db";
+  StaticScreen::Counts counts;
+  StaticScreen app(counts);
+  ASSERT_EQ(eng::sdl::runWindowApp(app, options), 0);
+  EXPECT_GE(counts.settled, 1u);
+  EXPECT_EQ(counts.quiet, counts.settled) << "0.3 s of a still screen drew nothing";
+  EXPECT_GT(counts.resized, counts.quiet) << "a resize is drawn";
+  EXPECT_LE(counts.resized, counts.quiet + 3) << "and then it is quiet again";
+  EXPECT_GT(counts.returned, counts.resized) << "coming back from the background is drawn";
 }
 
 }  // namespace

@@ -45,6 +45,48 @@ TEST(CommandLine, EnvironmentSuppliesDataHomeAndAdUnitAndOptionsWin) {
   EXPECT_EQ(parse({}, emptyXdg).options.dataDir, "/h/.local/share/fivecases");
 }
 
+struct DataDirCase {
+  const char* name;
+  CommandLineEnvironment env;
+  std::vector<std::string> args;
+  std::string dataDir;  // empty: no usable default, playing needs --data-dir
+};
+
+// The XDG rules: only an absolute XDG_DATA_HOME counts, then an absolute HOME; nothing else may
+// send progress to wherever the game was started from.
+TEST(CommandLine, DataDirectoryFromTheEnvironment) {
+  using std::nullopt;
+  using std::string;
+  const std::vector<DataDirCase> table = {
+      {"xdg absolute", {string("/xdg"), string("/home/p"), nullopt}, {}, "/xdg/fivecases"},
+      {"xdg relative",
+       {string("rel/data"), string("/home/p"), nullopt},
+       {},
+       "/home/p/.local/share/fivecases"},
+      {"xdg empty", {string(""), string("/home/p"), nullopt}, {}, "/home/p/.local/share/fivecases"},
+      {"xdg unset", {nullopt, string("/home/p"), nullopt}, {}, "/home/p/.local/share/fivecases"},
+      {"xdg absolute, no home", {string("/xdg"), nullopt, nullopt}, {}, "/xdg/fivecases"},
+      {"home unset", {nullopt, nullopt, nullopt}, {}, ""},
+      {"home empty", {nullopt, string(""), nullopt}, {}, ""},
+      {"home relative, xdg relative", {string("x"), string("home/p"), nullopt}, {}, ""},
+      {"no home, --data-dir", {nullopt, nullopt, nullopt}, {"--data-dir", "/d"}, "/d"},
+      {"--data-dir beats xdg", {string("/xdg"), string("/home/p"), nullopt}, {"--data-dir=rel"}, "rel"},
+  };
+  for (const DataDirCase& row : table) {
+    SCOPED_TRACE(row.name);
+    const CommandLineResult r = parse(row.args, row.env);
+    ASSERT_TRUE(r.ok()) << r.error << ": a missing home is not a bad argument";
+    EXPECT_EQ(r.options.dataDir, row.dataDir);
+  }
+}
+
+TEST(CommandLine, VerboseIsAFlag) {
+  EXPECT_FALSE(parse({}).options.verbose);
+  EXPECT_TRUE(parse({"--verbose"}).options.verbose);
+  EXPECT_TRUE(parse({"--script", "-", "--verbose"}).options.verbose);
+  EXPECT_FALSE(parse({"--verbose=yes"}).ok());
+}
+
 TEST(CommandLine, EveryOptionInBothSpellings) {
   const CommandLineResult r =
       parse({"--assets", "/art", "--window=800x600", "--fullscreen", "--record", "rec.txt"});

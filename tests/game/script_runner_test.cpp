@@ -230,7 +230,7 @@ TEST_F(ScriptRun, CommandLineAnswers) {
 
   const RunResult help = runCommand(binary + " --help" + redirect);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--assets", "--data-dir", "--ad-unit", "--window", "--fullscreen",
+  for (const char* option : {"--assets", "--data-dir", "--ad-unit", "--window", "--fullscreen", "--verbose",
                              "--check-assets", "--record", "--headless", "--script", "--version", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
@@ -258,9 +258,20 @@ TEST_F(ScriptRun, CheckAssetsListsWhatIsMissing) {
   std::filesystem::copy_file(std::string(FIVECASES_TEST_ASSETS) + "/BGM.mp3", partial + "/BGM.mp3");
   const RunResult missing = runCommand(binary + " --check-assets " + quoted(partial) + redirect);
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.out.find("mainscreen_bg.png\n"), std::string::npos);
-  EXPECT_NE(missing.out.find("Button Tap.wav\n"), std::string::npos);
-  EXPECT_EQ(missing.out.find("BGM.mp3"), std::string::npos) << "a present file is not listed";
+  EXPECT_NE(missing.out.find("missing: mainscreen_bg.png\n"), std::string::npos);
+  EXPECT_NE(missing.out.find("missing: Button Tap.wav\n"), std::string::npos);
+  EXPECT_EQ(missing.out.find("BGM.mp3"), std::string::npos) << "a present, good file is not listed";
+  EXPECT_NE(missing.err.find("checked in " + partial + ": "), std::string::npos) << missing.err;
+
+  // A file that is there but wrong makes the pack incomplete too.
+  std::ofstream(partial + "/BGM.mp3", std::ios::trunc) << "not music";
+  const RunResult wrong = runCommand(binary + " --check-assets " + quoted(partial) + redirect);
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_NE(wrong.out.find("error: BGM.mp3: not an MP3 (text)\n"), std::string::npos) << wrong.out;
+
+  const RunResult nowhere = runCommand(binary + " --check-assets " + quoted(partial + "/nowhere") + redirect);
+  EXPECT_EQ(nowhere.exitCode, 1);
+  EXPECT_EQ(nowhere.out, "error: " + partial + "/nowhere: no such directory\n");
 }
 
 }  // namespace
