@@ -4,13 +4,13 @@ include(GNUInstallDirs)
 
 set(FIVECASES_APP_ID org.fivecases.FiveCases)
 set(FIVECASES_RELEASE_DATE 2026-12-24)
-set(FIVECASES_INSTALL_PACK_DIR ${CMAKE_INSTALL_DATADIR}/fivecases/assets)
+set(FIVECASES_INSTALL_PACK_DIR ${CMAKE_INSTALL_DATADIR}/fivecases/assets)  # relative unless a packager says otherwise
 
 # The binary finds its art pack relative to its own location, so the installed tree can be moved or
 # packaged and a build tree's binary still plays on the pack of its own build. Both paths are relative;
 # no absolute path of this machine is compiled in.
 file(RELATIVE_PATH FIVECASES_PACK_FROM_INSTALLED_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_PREFIX}/${FIVECASES_INSTALL_PACK_DIR})
+     ${CMAKE_INSTALL_FULL_DATADIR}/fivecases/assets)
 file(RELATIVE_PATH FIVECASES_PACK_FROM_BUILD_BINARY ${CMAKE_BINARY_DIR} ${FIVECASES_ASSET_DIR})
 get_target_property(fivecases_output_dir fivecases RUNTIME_OUTPUT_DIRECTORY)
 if(fivecases_output_dir)
@@ -55,7 +55,7 @@ install(TARGETS fivecases RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # pack goes out.
 install(DIRECTORY ${FIVECASES_ASSET_DIR}/ DESTINATION ${FIVECASES_INSTALL_PACK_DIR}
   PATTERN CMakeFiles EXCLUDE
-  REGEX "/(Makefile|[^/]*\\.cmake|[^/]*\\.ninja[^/]*|make_placeholder_assets|\\.[^/]*)$" EXCLUDE)
+  REGEX "/(Makefile|[^/]*\\.cmake|[^/]*\\.ninja[^/]*|make_art_pack|\\.[^/]*)$" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${FIVECASES_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

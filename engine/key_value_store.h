@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store seam: integers by key. Every write is durable when setInteger
-// returns; flush() exists for callers that want to say so and is cheap.
+// returns, as long as the store can write at all; flush() is cheap, and asks a store that could not
+// write to try again with what it holds.
 
 #include <map>
 #include <string>

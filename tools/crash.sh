@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 kills="${1:-2000}"
 case "$kills" in '' | *[!0-9]*) echo "usage: bash tools/crash.sh [N] [LANES]" >&2; exit 2 ;; esac
 bash tools/install-deps.sh
-cmake -S . -B build
+# Tests on, the rest as the build dir has them (test.sh and play.sh share it).
+cmake -S . -B build -DFIVECASES_TESTS=ON -DFIVECASES_WERROR=ON
 cmake --build build -j"$(nproc)" --target game_crash_safety_test
 export FIVECASES_CRASH_KILLS="$kills"
-[ -n "${2:-}" ] && export FIVECASES_CRASH_LANES="$2"
+if [ -n "${2:-}" ]; then export FIVECASES_CRASH_LANES="$2"; fi
 exec build/tests/game_crash_safety_test

@@ -11,6 +11,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev libpugixml-dev zlib1g-dev libfontconfig-dev nlohmann-json3-dev
   fonts-liberation sox libsox-fmt-mp3 lame
+  # The generated art pack: cairo draws it, with the colour emoji font and a bold sans for its words.
+  libcairo2-dev fonts-noto-color-emoji fonts-dejavu-core
   # cpack's .deb: dpkg-shlibdeps finds the runtime libraries, and cpack asks `file` which files are ELF.
   dpkg-dev file
 )
@@ -21,7 +23,7 @@ if [ "${1:-}" = "--package" ]; then
 fi
 if [ "$only_package" -eq 0 ]; then
   packages+=(
-    libgtest-dev libbenchmark-dev
+    libgtest-dev
     xvfb xauth xdotool imagemagick
     # The install test checks the launcher, the metainfo and the man page the way a distribution does.
     desktop-file-utils appstream groff-base

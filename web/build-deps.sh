@@ -5,6 +5,7 @@
 #   bash web/build-deps.sh CACHE_DIR      (installs into CACHE_DIR/prefix)
 set -euo pipefail
 cache="$(realpath -m "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
 src="$cache/src"
 work="$cache/build"
 prefix="$cache/prefix"
@@ -78,7 +79,14 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
 }
 build_sdl2() {
-  build_cmake sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+  local dir seed=()
+  dir="$(source_dir libsdl2)"
+  # SDL's configure probes take minutes under emscripten; for the one pair of versions they were
+  # recorded with, their results are given instead (the same SDL_config.h comes out).
+  if [[ "$(basename "$dir")" == libsdl2-2.26.5* ]] && emcc --version | head -n1 | grep -q ' 3\.1\.6 '; then
+    seed=(-C "$here/sdl2-emscripten-checks.cmake")
+  fi
+  build_cmake sdl2 "$dir" "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
     -DSDL_THREADS=OFF
 }
 build_sdl2_image() {

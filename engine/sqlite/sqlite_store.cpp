@@ -35,8 +35,7 @@ bool isDamage(int code) {
 // that refuses our rows), as opposed to the disk or the permissions refusing for now.
 bool isForeignSchema(int code) {
   const int primary = code & 0xff;
-  return primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH ||
-         primary == SQLITE_SCHEMA;
+  return primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH;
 }
 
 int clampToInt(sqlite3_int64 v) {

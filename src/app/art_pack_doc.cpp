@@ -61,7 +61,7 @@ constexpr const char* kIntroduction = R"(# The art pack
 
 <!-- Written by the program art_pack_doc from assets/manifest.txt and the game's tables; a test
      keeps it in step. Do not edit by hand: run
-     cmake --build build --target art_pack_doc && build/assets/art_pack_doc > docs/art-pack.md -->
+     cmake --build build --target art_pack_doc && build/tools/art_pack_doc > docs/art-pack.md -->
 
 Everything the game shows or plays comes from one directory, the art pack. This document lists every
 file the game asks for, screen by screen, with the size it was designed for, its format and whether it

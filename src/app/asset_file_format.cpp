@@ -61,6 +61,7 @@ std::string notA(const char* format, const FileBytes& bytes) {
 
 struct MpegFrame {
   std::size_t length = 0;
+  std::size_t sideInfo = 0;  // bytes of side information after the 4-byte header
 };
 
 // The frame header at `at`, when there is one: MPEG 1, 2 or 2.5, layer III, a real bit rate and rate.
@@ -81,7 +82,19 @@ bool readLayer3Frame(const FileBytes& b, std::size_t at, MpegFrame* frame) {
   const int rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
   const int kbps = kBitrates[mpeg1 ? 0 : 1][bitrateIndex];
   frame->length = static_cast<std::size_t>((mpeg1 ? 144000 : 72000) * kbps / rate + padding);
+  const bool mono = (b[at + 3] >> 6) == 3;
+  frame->sideInfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
   return true;
+}
+
+// Encoders put an information frame first ("Xing" for a variable bit rate, "Info" for a constant
+// one) that counts the audio frames after it; 0 when the file has none or it gives no count.
+std::uint32_t framesCountedByInfoFrame(const FileBytes& b, std::size_t at, const MpegFrame& frame) {
+  const std::size_t tag = at + 4 + frame.sideInfo;
+  if (tag + 12 > b.size() || tag + 12 > at + frame.length) return 0;
+  if (!startsWith(b, tag, "Xing") && !startsWith(b, tag, "Info")) return 0;
+  const bool hasFrames = (be32(b, tag + 4) & 1) != 0;
+  return hasFrames ? be32(b, tag + 8) : 0;
 }
 
 std::size_t id3v2Length(const FileBytes& b) {
@@ -164,7 +177,9 @@ std::string checkMp3Bytes(const FileBytes& bytes) {
   if (at > bytes.size()) return "truncated MP3 (cut inside its ID3 tag)";
   MpegFrame frame;
   if (!readLayer3Frame(bytes, at, &frame)) return notA("an MP3", bytes);
-  int frames = 0;
+  const std::uint32_t counted = framesCountedByInfoFrame(bytes, at, frame);
+  if (counted > 0) at += frame.length;  // the information frame holds no sound
+  std::uint32_t frames = 0;
   while (at < bytes.size()) {
     const std::size_t left = bytes.size() - at;
     if ((left == 128 && startsWith(bytes, at, "TAG")) || startsWith(bytes, at, "APETAGEX")) break;
@@ -178,6 +193,11 @@ std::string checkMp3Bytes(const FileBytes& bytes) {
     }
     at += frame.length;
     ++frames;
+  }
+  // Cut exactly between two frames, the file is whole frame by frame; only the count tells.
+  if (frames < counted) {
+    return "truncated MP3 (" + std::to_string(frames) + " of the " + std::to_string(counted) +
+           " frames its header counts)";
   }
   return "";
 }

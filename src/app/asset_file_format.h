@@ -18,5 +18,5 @@ std::string checkPngBytes(const FileBytes& bytes);
 // WAV: a RIFF WAVE file whose "fmt " and "data" chunks are both there and whole.
 std::string checkWavBytes(const FileBytes& bytes);
 // MP3: MPEG layer III frames from the start (after an ID3v2 tag) to the end (before an ID3v1 or APE
-// tag), the last one whole.
+// tag), the last one whole, and as many as an encoder's information frame counts.
 std::string checkMp3Bytes(const FileBytes& bytes);

@@ -194,10 +194,17 @@ std::vector<char> garbage(const std::string&) {
 
 // A real store, big enough to span several pages, cut short the way a full disk or a bad copy cuts it.
 std::vector<char> truncatedAt(const std::string& path, double keep) {
-  {
-    SqliteStore store(path);
-    for (int i = 0; i < 400; ++i) store.setInteger("progress_key_with_a_long_name_" + std::to_string(i), i);
-  }
+  SqliteStore(path).setInteger("lvl_1_2", 1002);
+  // The many pages in one transaction: 400 durable writes would only make the test slow.
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  EXPECT_EQ(sqlite3_exec(
+                db,
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) INSERT INTO "
+                "kv SELECT 'progress_key_with_a_long_name_' || i, i FROM n",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
   std::vector<char> bytes = readBytes(path);
   bytes.resize(static_cast<std::size_t>(bytes.size() * keep));
   return bytes;

@@ -18,7 +18,7 @@ TEST(ArtPackDoc, TheCommittedDocumentIsTheGeneratedOne) {
   const std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(committed == artPackDocument())
       << "docs/art-pack.md is out of date; write it again with\n"
-         "  cmake --build build --target art_pack_doc && build/assets/art_pack_doc > docs/art-pack.md";
+         "  cmake --build build --target art_pack_doc && build/tools/art_pack_doc > docs/art-pack.md";
 }
 
 TEST(ArtPackDoc, EveryKindOfPictureAndEverySoundAndDescriptionHasANote) {

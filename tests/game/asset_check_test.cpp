@@ -94,6 +94,15 @@ void writeParticle(const fs::path& pack, const std::string& text) {
   fs::copy_file(kPack / "particle_texture.png", pack / "particle_texture.png");
 }
 
+// The length of the MPEG layer III frame at `at` of an MPEG 1 file at 44.1 kHz (as lame writes it).
+std::size_t frameLength(const std::string& mp3, std::size_t at) {
+  static constexpr int kKbps[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(mp3[at + i]); };
+  EXPECT_EQ(byte(0), 0xff);
+  EXPECT_EQ((byte(2) >> 2) & 3, 0) << "44.1 kHz";
+  return static_cast<std::size_t>(144000 * kKbps[byte(2) >> 4] / 44100 + ((byte(2) >> 1) & 1));
+}
+
 struct BadPackCase {
   const char* label;
   std::function<std::string(const fs::path& pack)> make;  // writes the bad files; returns the subject
@@ -185,12 +194,32 @@ std::vector<BadPackCase> badPackCases() {
          return std::string("Stamp.wav");
        },
        Kind::Error, "does not decode ("},
+      {"WavWithNoSamples",
+       [](const fs::path& pack) {
+         std::string wav = readBytes(kPack / "Stamp.wav").substr(0, 44);  // "RIFF", "fmt " and "data"
+         EXPECT_EQ(wav.substr(36, 4), "data");
+         wav.replace(4, 4, std::string("\x24\0\0\0", 4));  // the RIFF chunk: 36 bytes
+         wav.replace(40, 4, std::string("\0\0\0\0", 4));   // the data chunk: empty
+         writeBytes(pack / "Stamp.wav", wav);
+         return std::string("Stamp.wav");
+       },
+       Kind::Error, "holds no sound"},
       {"TruncatedMp3",
        [](const fs::path& pack) {
          writeBytes(pack / "BGM.mp3", cut(readBytes(kPack / "BGM.mp3"), 0.3));
          return std::string("BGM.mp3");
        },
        Kind::Error, "truncated MP3 (frame "},
+      {"Mp3CutBetweenTwoFrames",
+       [](const fs::path& pack) {
+         // The encoder's information frame and the music's first 39 frames, each whole.
+         const std::string mp3 = readBytes(kPack / "BGM.mp3");
+         std::size_t at = 0;
+         for (int frame = 0; frame < 40; ++frame) at += frameLength(mp3, at);
+         writeBytes(pack / "BGM.mp3", mp3.substr(0, at));
+         return std::string("BGM.mp3");
+       },
+       Kind::Error, "truncated MP3 (39 of the "},
       {"GarbageMp3",
        [](const fs::path& pack) {
          writeBytes(pack / "fire.mp3", garbage(6000));

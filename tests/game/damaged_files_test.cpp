@@ -25,6 +25,7 @@
 #include "engine/sqlite/sqlite_store.h"
 #include "first_writes_script.h"
 #include "game_process.h"
+#include "game_session.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -121,10 +122,13 @@ class DamagedFiles : public testing::Test {
   std::string dataDir() const { return dir_.path() + "/data"; }
   std::string store() const { return dataDir() + "/progress.sqlite"; }
 
+  game_process::Launch launch(const std::string& assets = FIVECASES_TEST_ASSETS) const {
+    game_process::Launch l{assets, dataDir(), script()};
+    if (asOtherUser_) l.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    return l;
+  }
   game_process::Outcome play(const std::string& assets = FIVECASES_TEST_ASSETS) {
-    game_process::Launch launch{assets, dataDir(), script()};
-    if (asOtherUser_) launch.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    return game_process::run(launch);
+    return game_process::run(launch(assets));
   }
 
   test_support::TempDir dir_;
@@ -174,10 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   "is not a valid database"},
                     UnusableStore{"Truncated",
                                   [](const std::string& p) {
-                                    Keys many;
-                                    for (int i = 0; i < 300; ++i)
-                                      many["a_long_key_name_for_many_pages_" + std::to_string(i)] = i;
-                                    seed(p, many);
+                                    // A store of many pages, in one transaction rather than 300 writes.
+                                    seed(p, {{"lvl_1_2", 1002}});
+                                    sqlite3* db = nullptr;
+                                    sqlite3_open(p.c_str(), &db);
+                                    sqlite3_exec(
+                                        db,
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 300) INSERT INTO kv SELECT "
+                                        "'a_long_key_name_for_many_pages_' || i, i FROM n",
+                                        nullptr, nullptr, nullptr);
+                                    sqlite3_close(db);
                                     const std::string whole = readAll(p);
                                     writeAll(p, whole.substr(0, whole.size() / 2));
                                   },
@@ -221,7 +232,7 @@ void PrintTo(const UnwritableStore& c, std::ostream* os) {
 
 class UnwritableStores : public DamagedFiles, public testing::WithParamInterface<UnwritableStore> {};
 
-TEST_P(UnwritableStores, ShowWhatTheyHoldAndSaveOnceMended) {
+TEST_P(UnwritableStores, ShowWhatTheyHoldAndSaveAtTheFirstWriteAfterTheMend) {
   const UnwritableStore& c = GetParam();
   if (c.onSmallDisk) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
@@ -239,14 +250,21 @@ TEST_P(UnwritableStores, ShowWhatTheyHoldAndSaveOnceMended) {
   std::set<std::string> namesBefore;
   for (const auto& entry : fs::directory_iterator(dataDir())) namesBefore.insert(entry.path().filename());
 
-  const game_process::Outcome run = play();
-  const auto states = run.states();
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(states.size(), 6u) << run.err;
-  EXPECT_EQ(keysOf(states[0]), c.showsEarlierProgress ? kEarlierProgress : Keys{});
-  EXPECT_EQ(keysOf(states[3]).count("lvl_1_2"), 1u) << "the run plays on and knows its progress";
-  EXPECT_EQ(countOf(run.err, "store: "), 1) << run.err;
-  EXPECT_EQ(countOf(run.err, "store: cannot write " + store()), 1) << run.err;
+  // One run, in two parts: up to the inventory that writes lvl_1_2 (four state lines), then, with
+  // the cause mended, on into stage 2 for its hints.
+  const std::string whole = firstWritesScript();
+  std::size_t cut = 0;
+  for (int n = 0; n < 4; ++n) cut = whole.find("state\n", cut) + 6;
+  game_process::Session session(launch());
+  ASSERT_TRUE(session.started());
+  session.send(whole.substr(0, cut));
+  ASSERT_TRUE(session.waitForStates(4)) << session.sofar().err;
+  const auto before4 = session.sofar().states();
+  const std::string errBefore = session.sofar().err;
+  EXPECT_EQ(keysOf(before4[0]), c.showsEarlierProgress ? kEarlierProgress : Keys{});
+  EXPECT_EQ(keysOf(before4[3]).count("lvl_1_2"), 1u) << "the run plays on and knows its progress";
+  EXPECT_EQ(countOf(errBefore, "store: "), 1) << errBefore;
+  EXPECT_EQ(countOf(errBefore, "store: cannot write " + store()), 1) << errBefore;
   if (fs::is_regular_file(store())) {
     EXPECT_TRUE(readAll(store()) == before) << "the file is left alone";
   }
@@ -255,15 +273,24 @@ TEST_P(UnwritableStores, ShowWhatTheyHoldAndSaveOnceMended) {
   EXPECT_EQ(namesAfter, namesBefore) << "nothing is left behind";
 
   c.mend(dataDir());
-  const game_process::Outcome again = play();
-  ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(countOf(again.err, "store: "), 0) << again.err;
+  session.send(whole.substr(cut));
+  const game_process::Outcome run = session.finish();
+  const auto states = run.states();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(states.size(), 6u) << run.err;
+  EXPECT_EQ(countOf(run.err, "store: "), 2) << run.err;
+  EXPECT_EQ(countOf(run.err, "store: " + store() + " takes writes again"), 1) << run.err;
   Keys expected = c.showsEarlierProgress ? kEarlierProgress : Keys{};
-  const auto lastShown = again.states();
-  ASSERT_FALSE(lastShown.empty());
-  for (const auto& [key, value] : keysOf(lastShown.back())) expected[key] = value;
-  EXPECT_EQ(storedIn(store()), expected);
+  for (const auto& [key, value] : keysOf(states.back())) expected[key] = value;
   EXPECT_EQ(expected.count("lvl_1_2"), 1u);
+  EXPECT_EQ(storedIn(store()), expected) << "the first write after the mend saved what was only in memory";
+
+  // And the next launch shows it all, with nothing to say about the store.
+  const game_process::Outcome next = play();
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(countOf(next.err, "store: "), 0) << next.err;
+  ASSERT_FALSE(next.states().empty());
+  EXPECT_EQ(keysOf(next.states()[0]), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -47,6 +47,16 @@ struct Launch {
   std::vector<std::string> prefix = {};
 };
 
+// The prefix, the game and its options for a headless run of the script at scriptPath ("-": stdin).
+inline std::vector<std::string> commandLine(const Launch& launch, const std::string& scriptPath) {
+  std::vector<std::string> args = launch.prefix;
+  for (const std::string& word :
+       {std::string(FIVECASES_BINARY), std::string("--assets"), launch.assets, std::string("--data-dir"),
+        launch.dataDir, std::string("--headless"), std::string("--script"), scriptPath})
+    args.push_back(word);
+  return args;
+}
+
 // Runs the game on the script; kills it after killAfter seconds if it is still running then. The
 // environment must already say SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy.
 inline Outcome run(const Launch& launch, std::optional<double> killAfter = std::nullopt) {
@@ -62,11 +72,7 @@ inline Outcome run(const Launch& launch, std::optional<double> killAfter = std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-  std::vector<std::string> args = launch.prefix;
-  for (const std::string& word :
-       {std::string(FIVECASES_BINARY), std::string("--assets"), launch.assets, std::string("--data-dir"),
-        launch.dataDir, std::string("--headless"), std::string("--script"), launch.scriptPath})
-    args.push_back(word);
+  std::vector<std::string> args = commandLine(launch, launch.scriptPath);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,4 +1,4 @@
-// The generated placeholder art pack: every file of the manifest is there and loads through the same
+// The generated default art pack: every file of the manifest is there and loads through the same
 // libraries the game uses, at the size the layout was designed for.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -61,8 +61,13 @@ TEST(PlaceholderPack, PicturesDecodeAtTheirManifestSize) {
   EXPECT_GT(checked, 600);
 }
 
+bool cardStyle() {
+  return std::string(FIVECASES_ART_STYLE) == "cards";
+}
+
 // Cards of one kind share a colour and different kinds differ, with a darker border round each.
 TEST(PlaceholderPack, EachCategoryHasItsOwnColourAndCardsHaveADarkerBorder) {
+  if (!cardStyle()) GTEST_SKIP() << "the pack was built in the scenes style";
   std::map<std::string, std::uint32_t> colourOfCategory;
   for (const AssetEntry& entry : assetManifest()) {
     if (entry.type != "image" || entry.name == "particle_texture.png" || entry.width < 12 ||
@@ -90,6 +95,7 @@ TEST(PlaceholderPack, EachCategoryHasItsOwnColourAndCardsHaveADarkerBorder) {
 }
 
 TEST(PlaceholderPack, LargeCardsCarryALabel) {
+  if (!cardStyle()) GTEST_SKIP() << "the pack was built in the scenes style";
   // The label is dark text in the middle of the card: some pixel there must differ from the fill.
   for (const char* name : {"mainscreen_bg.png", "pannle.png", "L1_object_01.png", "inventory popup_03.png"}) {
     SCOPED_TRACE(name);
@@ -105,12 +111,13 @@ TEST(PlaceholderPack, LargeCardsCarryALabel) {
   }
 }
 
-TEST(PlaceholderPack, ParticleTextureIsASoftWhiteDot) {
+TEST(PlaceholderPack, ParticleTextureIsASoftWhiteSparkle) {
   Surface dot = loadRgba(kPack / "particle_texture.png");
   ASSERT_TRUE(dot);
   const SDL_Color centre = pixelAt(dot.get(), dot->w / 2, dot->h / 2);
   const SDL_Color corner = pixelAt(dot.get(), 0, 0);
-  const SDL_Color between = pixelAt(dot.get(), dot->w / 2 + dot->w / 4, dot->h / 2);
+  // Between two of the sparkle's rays: only the glow, fainter than the centre.
+  const SDL_Color between = pixelAt(dot.get(), dot->w / 2 + dot->w / 5, dot->h / 2 + dot->h / 5);
   EXPECT_EQ(centre.r, 255);
   EXPECT_GT(centre.a, 200);
   EXPECT_EQ(corner.a, 0);

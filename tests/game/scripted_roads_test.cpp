@@ -5,7 +5,9 @@
 // measured: every placeholder picture is one flat colour per kind with a thin border.
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -17,6 +19,7 @@
 #include "engine/image.h"
 #include "engine/sdl/sdl_services.h"
 #include "scripted_play_rig.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -103,12 +106,24 @@ struct MenuMeasure {
   double playScaleX = 0, playScaleY = 0;
 };
 
+// Some measurements below find a picture by its one flat colour, so they run on the pack drawn in the
+// labelled-card style, made once for the test program whatever style the build uses.
+const std::string& cardPack() {
+  static test_support::TempDir dir;
+  static const bool made = [] {
+    const std::string command = quoted(FIVECASES_ART_PACK_TOOL) + " --style cards --manifest " +
+                                quoted(std::string(FIVECASES_SOURCE_DIR) + "/assets/manifest.txt") +
+                                " --out " + quoted(dir.path());
+    return std::system(command.c_str()) == 0;
+  }();
+  EXPECT_TRUE(made) << "the card pack could not be made";
+  return dir.path();
+}
+
 class WindowSizes : public ScriptedPlay {
  protected:
-  // The main menu at 3.0 s, when the hand print's pulse is back at scale 1.0 and the handcuffs and
-  // the investigation picture are back where they started.
   MenuMeasure measureMenu(const std::string& window) {
-    extraArguments = " --window " + window;
+    extraArguments = " --window " + window + " --assets " + quoted(cardPack());
     const std::string path = dir.path() + "/menu-" + window + ".png";
     Script s;
     s.wait(3.0).say("screenshot " + path).state();
@@ -167,7 +182,7 @@ TEST_F(WindowSizes, MainMenuScalesBackgroundArtworkAndPlayButAnimatedPicturesEnd
 }
 
 TEST_F(ScriptedPlay, DesignPointsHitOnAWideWorldFromTheMenuIntoAStage) {
-  extraArguments = " --window 1280x720";
+  extraArguments = " --window 1280x720 --assets " + quoted(cardPack());
   const std::string before = dir.path() + "/sound-before.png";
   const std::string after = dir.path() + "/sound-after.png";
   Script s;

@@ -72,8 +72,10 @@ class Game {
 
   // beforeLoad runs in the page before its own scripts; prepare(page) before the page is opened;
   // wholePack false returns at the first frame, with the stages' art still on the way.
-  static async open(browser, url, {beforeLoad, prepare, wholePack = true} = {}) {
-    const context = await browser.createBrowserContext();
+  // ownProfile false plays in the browser's default profile, which (unlike a fresh one, which is
+  // incognito) may install pages.
+  static async open(browser, url, {beforeLoad, prepare, wholePack = true, ownProfile = true} = {}) {
+    const context = ownProfile ? await browser.createBrowserContext() : browser.defaultBrowserContext();
     const page = await context.newPage();
     await page.setViewport(phone);
     const game = new Game(context, page, url);
@@ -105,7 +107,11 @@ class Game {
   }
 
   async close() {
-    await this.context.close();
+    if (this.context.id) {
+      await this.context.close();
+    } else {
+      await this.page.close();
+    }
   }
 
   // The state report; its audio calls are also kept in this.audio.

@@ -122,10 +122,11 @@ test('turned to portrait the picture is letterboxed and touches still land', asy
   }
 });
 
-test('past the main menu, touches wait with a progress bar until the stages\' art is in', async () => {
+test('past the main menu, touches wait with a progress bar until the stages\' art is in', async (t) => {
   const slow = async (page) => page.emulateNetworkConditions({download: 300 * 1024, upload: 300 * 1024, latency: 20});
   const game = await Game.open(browser, server.url, {prepare: slow, wholePack: false});
   try {
+    t.diagnostic(`first frame at 300 KB/s after ${Math.round(await game.page.evaluate(() => window.fivecasesFirstFrameMs))} ms`);
     await toMenu(game);
     const waiting = () => game.page.evaluate(() => !document.getElementById('waiting').classList.contains('hidden'));
     assert.equal(await waiting(), false, 'the main menu never waits');
@@ -244,7 +245,7 @@ test('a browser that refuses storage plays on in memory and says so once', async
   }
 });
 
-test('the first visit stays in budget, and the second downloads nothing and plays offline', async (t) => {
+test('the first visit stays in budget, the page can be installed, and the second visit downloads nothing and plays offline', async (t) => {
   const fs = require('node:fs');
   const path = require('node:path');
   const zlib = require('node:zlib');
@@ -254,7 +255,7 @@ test('the first visit stays in budget, and the second downloads nothing and play
   const program = gzipped(site.program.wasm.file) + gzipped(site.program.js.file);
   assert.ok(program <= 2.5e6, `gzipped wasm + js: ${program} bytes`);
 
-  const game = await Game.open(browser, server.url);
+  const game = await Game.open(browser, server.url, {ownProfile: false});
   try {
     // What went over the wire before the menu's first frame (the navigation included).
     const first = await game.page.evaluate(() => {
@@ -269,6 +270,14 @@ test('the first visit stays in budget, and the second downloads nothing and play
 
     await game.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
       {timeout: 30000});
+    // What Chromium asks of a page before it offers to add it to the home screen.
+    const cdp = await game.page.createCDPSession();
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'landscape');
+
     const fromNetwork = [];
     game.page.on('response', (r) => { if (!r.fromServiceWorker() && !r.url().startsWith('data:')) fromNetwork.push(r.url()); });
     await game.reload();

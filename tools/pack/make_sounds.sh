@@ -11,7 +11,8 @@
 # -18 dBFS, far under the effects, so a cue always stands out of the tune.
 #
 # The bytes are the same on every run: sox runs repeatable (-R: fixed seeds for its noise) and without
-# dither (-D), and lame writes no time or version-dependent tag beyond its own fixed header.
+# dither (-D), and lame writes no time stamp (its header names its own version, so another lame may
+# write other bytes).
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -86,7 +87,8 @@ effect thud.wav "0.4 sine 150-45 brownnoise" remix 1v0.9,2v0.5 lowpass 500 fade 
 publish_wav thud.wav "Stamp.wav"
 
 # The vault door: a heavy metallic clank, inharmonic partials that ring out, over a low knock.
-effect clank.wav "1.1 sine 180-70 sine 431 sine 1187 sine 2053 sine 3311 pinknoise" remix 1v0.9,2v0.6,3v0.45,4v0.3,5v0.2,6v0.12 fade l 0.002 1.1 1.05 reverb 20 40 60
+effect clank.wav "1.1 sine 180-70 sine 431 sine 1187 sine 2053 sine 3311 pinknoise" \
+  remix 1v0.9,2v0.6,3v0.45,4v0.3,5v0.2,6v0.12 fade l 0.002 1.1 1.05 reverb 20 40 60
 publish_mp3 clank.wav "Close Vault.mp3"
 
 # The scanner: a rising electronic sweep with a fast flutter.
@@ -94,7 +96,8 @@ effect sweep.wav "1.2 sine 300:2400 sine 302:2420" remix - tremolo 14 45 fade 0.
 publish_mp3 sweep.wav "Scanning.mp3"
 
 # A hint: a quick run of high sparkles.
-effect sparkle.wav "1.0 pluck C6 pluck E6 pluck G6 pluck C7 pluck E7" delay 0 0.06 0.12 0.18 0.24 remix - highpass 1500 fade 0 1.0 0.5 reverb 50 50 80
+effect sparkle.wav "1.0 pluck C6 pluck E6 pluck G6 pluck C7 pluck E7" \
+  delay 0 0.06 0.12 0.18 0.24 remix - highpass 1500 fade 0 1.0 0.5 reverb 50 50 80
 publish_mp3 sparkle.wav "magical_stars.mp3"
 
 # Fire: a low roar with sharp crackles, the crackles being the rare loud peaks of white noise that
@@ -102,11 +105,8 @@ publish_mp3 sparkle.wav "magical_stars.mp3"
 sx -r $rate -n -c 1 "$work/roar.wav" synth 1.6 brownnoise lowpass 600 vol 0.5
 sx -r $rate -n -c 1 "$work/sparks.wav" synth 1.6 whitenoise gain -n -6 \
   compand 0.0005,0.02 -70,-70,-4,-70,-1,-1 highpass 1200
-effect_mix() {
-  sx -m -v 0.5 "$work/roar.wav" -v 0.5 "$work/sparks.wav" "$work/raw-fire.wav" fade 0.15 1.6 0.5
-  sx "$work/raw-fire.wav" -b 16 "$work/fire.wav" gain -n $effect_peak
-}
-effect_mix
+sx -m -v 0.5 "$work/roar.wav" -v 0.5 "$work/sparks.wav" "$work/raw-fire.wav" fade 0.15 1.6 0.5
+sx "$work/raw-fire.wav" -b 16 "$work/fire.wav" gain -n $effect_peak
 publish_mp3 fire.wav "fire.mp3"
 
 # The magnifier: a soft whoosh, band-limited noise that swells and passes.
