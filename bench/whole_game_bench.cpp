@@ -5,6 +5,8 @@
 //   whole_game_bench                       no screenshots
 //   whole_game_bench --screenshot-finales  a screenshot at every finale's suspect choice
 //   whole_game_bench --screenshot-screens  a screenshot of every screen reached
+//   whole_game_bench --first-stage         only up to the first search stage and one screenshot of
+//                                          it (the largest single screen, to compare peak memory)
 // FIVECASES_BENCH_ASSETS=DIR plays on another art pack than the build's placeholder pack.
 // Exits 1 if the play got stuck (the game changed under the bench's feet).
 #include <unistd.h>
@@ -98,6 +100,15 @@ class Player {
   void shoot() {
     const std::string path = dir_.path() + "/shot" + std::to_string(screenshots_++) + ".png";
     if (!app_.saveScreenshot(path)) stuck("writing a screenshot");
+  }
+
+  // Only as far as the first search stage, drawn once: the largest single screen, for memory.
+  void openFirstStage() {
+    tapNode(screenAs<Map_Screen>()->marker(1));
+    settleOn("LevelScene");
+    tapNode(screenAs<LevelScene>()->stageButton(1, 1));
+    settleOn(searchSceneDataFor(1, 1).screenId);
+    shoot();
   }
 
   void playCase(int c) {
@@ -210,8 +221,12 @@ int main(int argc, char** argv) {
     player.expectScreen("HelloWorld");
     player.tapNode(player.screenAs<HelloWorld>()->playButtonSprite());
     player.settleOn("Map_Screen");
-    for (int c = 1; c <= 5; ++c) player.playCase(c);
-    player.expectScreen("HelloWorld");
+    if (option == "--first-stage") {
+      player.openFirstStage();
+    } else {
+      for (int c = 1; c <= 5; ++c) player.playCase(c);
+      player.expectScreen("HelloWorld");
+    }
     gameSeconds = player.app().time();
     screenshots = player.screenshots();
     reads = player.app().director().imageCache().decodeCount();

@@ -188,7 +188,9 @@ void ImageCache::purgeUnused() {
   std::size_t kept = 0;
   for (const Candidate& c : keepable) {
     const Image& image = *c.at->second;
-    const std::size_t bytes = static_cast<std::size_t>(image.width()) * image.height() * 4;
+    // Pixels never decoded (a headless run that did not draw them) cost next to nothing to keep.
+    const std::size_t bytes =
+        image.hasPixels() ? static_cast<std::size_t>(image.width()) * image.height() * 4 : 0;
     if (kept + bytes <= kKeptBytes) {
       kept += bytes;
     } else {

@@ -42,7 +42,7 @@ class DecodeAhead;
 class ImageCache {
  public:
   static constexpr int kPlaceholderSize = 64;
-  static constexpr std::size_t kKeptBytes = std::size_t{16} * 1024 * 1024;
+  static constexpr std::size_t kKeptBytes = std::size_t{4} * 1024 * 1024;
 
   ImageCache(ImageDecoder& decoder, std::string assetRoot);
   ~ImageCache();

@@ -1,7 +1,6 @@
 #include "engine/headless/headless_app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/headless/png_writer.h"
 #include "engine/log.h"
 #include "engine/sdl/asset_path.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -218,9 +218,10 @@ const std::vector<std::string>& HeadlessApp::urlRequests() const {
 }
 
 bool HeadlessApp::saveScreenshot(const std::string& path) {
-  impl_->draw();
-  if (IMG_SavePNG(impl_->surface.get(), path.c_str()) != 0) {
-    logLine("screenshot: cannot write %s: %s", path.c_str(), IMG_GetError());
+  const std::vector<std::uint8_t> rgba = renderPixels();
+  std::string error;
+  if (!writePng(path, impl_->surface->w, impl_->surface->h, rgba, &error)) {
+    logLine("screenshot: cannot write %s: %s", path.c_str(), error.c_str());
     return false;
   }
   return true;

@@ -22,6 +22,10 @@ std::optional<Image> fromDecoded(SDL_Surface* decoded, std::string* error) {
 
 class SdlImageDecoder : public ImageDecoder {
  public:
+  // SDL_image sets up its PNG reader on first use without a lock; doing it here, on the thread that
+  // makes the decoder, lets worker threads decode side by side.
+  SdlImageDecoder() { IMG_Init(IMG_INIT_PNG); }
+
   std::optional<Image> decodeFile(const std::string& path, std::string* error) override {
     return fromDecoded(IMG_Load(path.c_str()), error);
   }

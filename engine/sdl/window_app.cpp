@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <thread>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -47,12 +45,13 @@ class EventPump {
   // The window system reports the window hidden and shown while it first maps it; that is not the
   // player leaving, so visibility only counts once the first frame is on screen.
   void windowIsReady() { ready_ = true; }
-  void waitWhileInBackground() { waitFor(0.1); }
-  // Sleeps up to the given time, waking at once for an event (which is handled).
-  void waitFor(double seconds) {
+  void waitWhileInBackground() {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(seconds * 1000))) handle(e);
+    if (SDL_WaitEventTimeout(&e, 100)) handle(e);
   }
+  // Sleeps up to the given time, waking at once for an event. The event stays queued, so handling
+  // it (and whatever screen it builds) counts in the next frame's time.
+  void waitFor(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000)); }
 
  private:
   void handle(const SDL_Event& e) {
@@ -169,7 +168,10 @@ class EventPump {
 };
 
 constexpr double kFrameSeconds = 1.0 / 60;
-constexpr int kDecodeThreads = 3;
+// One worker decodes a stage's pictures well within a fade's dark half, and more would compete with
+// the renderer (a software GL rasterises on every core); a switch at once still gets the main thread
+// decoding beside the worker, since a frame that needs a picture not yet begun decodes it itself.
+constexpr int kDecodeThreads = 1;
 constexpr int kFramesAfterSwitch = 30;
 
 // With FIVECASES_FRAME_TIMES set, one line per frame: its whole time, whether it was drawn, and
@@ -230,9 +232,8 @@ int runWindowApp(Application& app, const WindowOptions& options,
   EventPump events(*director, app, window.get(), sdlRenderer.get(), std::move(onInput));
 
   // Decoding runs beside the main thread, so a screen built at a switch has its pictures by the
-  // time the fade brings it in; a core is left for the game and the rest of the machine.
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  director->imageCache().decodeAhead(std::clamp(cores - 1, 1, kDecodeThreads));
+  // time the fade brings it in.
+  director->imageCache().decodeAhead(kDecodeThreads);
   FrameTimeLog frameLog;
 
   app.didFinishLaunching(*director);

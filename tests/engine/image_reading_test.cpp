@@ -200,6 +200,7 @@ class SwitchKeeping : public ImageReading {
     for (const char* name : names) scene->addChild(eng::Sprite::create(app.director().imageCache(), name));
     app.director().replaceScene(std::move(scene));
     app.stepFrame();
+    app.renderPixels();  // drawn, so the pixels count against the budget
   }
   HeadlessApp app{HeadlessOptions{{64, 64}, assets.path(), "", ""}};
 };
@@ -221,9 +222,11 @@ TEST_F(SwitchKeeping, ImagesOfEveryScreenStayAndTheRestAreReleased) {
 }
 
 TEST_F(SwitchKeeping, KeptImagesStayWithinTheBudget) {
-  // Three pictures of 8 MiB each, every one shown by two screens: only two fit the 16 MiB kept.
+  // Three pictures of half the budget each, every one shown by two screens: only two are kept.
+  static_assert(ImageCache::kKeptBytes % (1024 * 4 * 2) == 0);
+  const int rows = static_cast<int>(ImageCache::kKeptBytes / (1024 * 4 * 2));
   for (const char* name : {"big1.png", "big2.png", "big3.png"})
-    ASSERT_TRUE(test_images::writeSolidPng(path(name), 2048, 1024, {1, 2, 3}));
+    ASSERT_TRUE(test_images::writeSolidPng(path(name), 1024, rows, {1, 2, 3}));
   ImageCache& cache = app.director().imageCache();
   show({"big1.png"});
   show({"big1.png", "big2.png"});
