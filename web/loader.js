@@ -91,7 +91,9 @@
     const screen = Module.UTF8ToString(Module._fivecases_screen());
     const needs = fivecasesPacksFor(screen, Module._fivecases_shown_case());
     queue.want(needs);
-    fivecasesPage.showWaiting(needs.every((n) => queue.isIn(n)) ? null : queue.fraction(needs));
+    const caseNeeded = needs.find((n) => n.startsWith('case'));
+    fivecasesPage.showWaiting(needs.every((n) => queue.isIn(n)) ? null : queue.fraction(needs),
+      caseNeeded ? Number(caseNeeded.slice(4)) : 0);
     setTimeout(holdTouchesUntilLoaded, 100);
   }
 

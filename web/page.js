@@ -43,13 +43,16 @@ const fivecasesPage = {
     if (this.trapped) history.go(-2);
   },
 
-  showWaiting(fraction) {
+  // fraction null hides the bar; caseNumber 0 is for the files every case shares.
+  showWaiting(fraction, caseNumber = 0) {
     const veil = document.getElementById('waiting');
     if (fraction === null) {
       veil.classList.add('hidden');
       return;
     }
     veil.classList.remove('hidden');
+    document.getElementById('waiting-note').textContent =
+      caseNumber > 0 ? `Opening the files of case ${caseNumber}…` : 'Opening the case files…';
     document.getElementById('waiting-fill').style.width = Math.round(fraction * 100) + '%';
   },
 };

@@ -142,6 +142,8 @@ test('at 300 KB/s the menu and the map never wait, and a case waits with a progr
     await game.waitForScreen('LevelScene');
     await sleep(300);
     assert.equal(await waiting(), true, 'the level select of case 1 waits for its art');
+    assert.equal(await game.page.evaluate(() => document.getElementById('waiting-note').textContent),
+      'Opening the files of case 1…');
     await game.screenshot('waiting-for-art.png');
     await game.touch(points.stageButtons[0]);
     await sleep(500);
