@@ -19,27 +19,29 @@
     return fail('Cannot load the game: ' + e.message);
   }
 
-  // Downloads one file as bytes, reporting progress in uncompressed bytes (the sizes site.json
-  // gives), whatever the transfer encoding. beforeRead may hold the reading back a while.
-  async function download(file, onBytes, beforeRead = () => null) {
-    const response = await fetch(file);
+  // Fetches a file from byte `from` on into sink (see web/pack_queue.js), in uncompressed bytes
+  // (the sizes site.json gives), whatever the transfer encoding.
+  async function download(file, from, sink, signal) {
+    const response = await fetch(file, {signal, headers: from > 0 ? {Range: 'bytes=' + from + '-'} : {}});
     if (!response.ok) throw new Error(file + ': ' + response.status);
+    if (from > 0 && response.status !== 206) sink.restart();
     if (!response.body || !response.body.getReader) {
-      const bytes = new Uint8Array(await response.arrayBuffer());
-      onBytes(bytes.length);
-      return bytes;
+      sink.chunk(new Uint8Array(await response.arrayBuffer()));
+      return;
     }
     const reader = response.body.getReader();
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) return;
+      sink.chunk(value);
+    }
+  }
+
+  async function downloadWhole(file, onBytes) {
     const parts = [];
     let length = 0;
-    for (;;) {
-      await beforeRead();
-      const {done, value} = await reader.read();
-      if (done) break;
-      parts.push(value);
-      length += value.length;
-      onBytes(value.length);
-    }
+    const sink = {chunk: (part) => { parts.push(part); length += part.length; onBytes(part.length); }, restart() {}};
+    await download(file, 0, sink, undefined);
     const bytes = new Uint8Array(length);
     let at = 0;
     for (const part of parts) { bytes.set(part, at); at += part.length; }
@@ -66,9 +68,9 @@
   let wasmBinary, startBytes, store, programText;
   try {
     [wasmBinary, programText, startBytes, store] = await Promise.all([
-      download(site.program.wasm.file, progress),
-      download(site.program.js.file, progress).then((b) => new TextDecoder().decode(b)),
-      Promise.all(startPacks.map((p) => download(p.file, progress))),
+      downloadWhole(site.program.wasm.file, progress),
+      downloadWhole(site.program.js.file, progress).then((b) => new TextDecoder().decode(b)),
+      Promise.all(startPacks.map((p) => downloadWhole(p.file, progress))),
       openFivecasesStore(),
     ]);
   } catch (e) {

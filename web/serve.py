@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves the browser version's folder: the right types for .wasm and the web app manifest,
-precompressed program files to browsers that take gzip, and no stale copies (every file is
+precompressed program files to browsers that take gzip, the rest of a file from a given byte on
+(so the page can go on with an art pack it stopped fetching), and no stale copies (every file is
 revalidated, so a rebuilt site shows at the next reload).
 
   serve.py DIR [--port N] [--bind ADDRESS]
@@ -9,6 +10,7 @@ import argparse
 import functools
 import http.server
 import os
+import re
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -23,12 +25,49 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         self.gzipped = False
+        self.range_left = None
         path = self.translate_path(self.path)
         accepts_gzip = 'gzip' in self.headers.get('Accept-Encoding', '')
         if accepts_gzip and os.path.isfile(path + '.gz'):
             self.gzipped = True
             self.original_path = path
+            return super().send_head()
+        wanted = re.fullmatch(r'bytes=(\d+)-(\d*)', self.headers.get('Range', '').strip())
+        if wanted and os.path.isfile(path):
+            return self.send_part(path, int(wanted.group(1)), wanted.group(2))
         return super().send_head()
+
+    def send_part(self, path, start, last):
+        size = os.path.getsize(path)
+        end = min(int(last), size - 1) if last else size - 1
+        if start >= size or end < start:
+            self.send_response(416)
+            self.send_header('Content-Range', 'bytes */%d' % size)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return None
+        source = open(path, 'rb')
+        source.seek(start)
+        self.send_response(206)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Range', 'bytes %d-%d/%d' % (start, end, size))
+        self.send_header('Content-Length', str(end - start + 1))
+        self.end_headers()
+        self.range_left = end - start + 1
+        return source
+
+    def copyfile(self, source, outputfile):
+        try:
+            if self.range_left is None:
+                return super().copyfile(source, outputfile)
+            while self.range_left > 0:
+                chunk = source.read(min(64 * 1024, self.range_left))
+                if not chunk:
+                    break
+                outputfile.write(chunk)
+                self.range_left -= len(chunk)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the page stopped this download to fetch a more urgent one
 
     def translate_path(self, path):
         translated = super().translate_path(path)
@@ -46,6 +85,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header('Content-Encoding', 'gzip')
             self.send_header('Vary', 'Accept-Encoding')
         self.send_header('Cache-Control', 'no-cache')
+        self.send_header('Accept-Ranges', 'bytes')
         super().end_headers()
 
     def log_message(self, format, *args):

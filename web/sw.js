@@ -22,7 +22,7 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.match(request, {ignoreSearch: true}).then((cached) => cached || fetch(request).then((response) => {
-    if (response.ok) {
+    if (response.status === 200) {  // a part of a file (206) is no copy of it
       const copy = response.clone();
       caches.open(VERSION).then((cache) => cache.put(request, copy));
     }

@@ -170,6 +170,70 @@ test('at 300 KB/s the menu and the map never wait, and a case waits with a progr
   }
 });
 
+test('a returning player who opens case 3 first gets its art ahead of cases 1 and 2', async (t) => {
+  // Case 3 opens once case 2 is solved: that is in the page's storage before the game loads.
+  const solvedCase2 = async (page) => {
+    await page.goto(server.url + 'site.json');
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open('fivecases', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('values');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const tx = request.result.transaction('values', 'readwrite');
+        tx.objectStore('values').put(10002, 'Case2Solve');
+        tx.oncomplete = () => { request.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    }));
+    await page.emulateNetworkConditions({download: 300 * 1024, upload: 300 * 1024, latency: 20});
+  };
+  const game = await Game.open(browser, server.url, {prepare: solvedCase2, wholePack: false});
+  try {
+    const packsIn = () => game.page.evaluate(() => ({...window.fivecasesPacksInMs}));
+    const waiting = () => game.page.evaluate(() => !document.getElementById('waiting').classList.contains('hidden'));
+    await toMenu(game);
+    await game.touch(points.play);
+    await game.waitForScreen('Map_Screen');
+    // Case 1's pack is on the way once the shared one is in.
+    await game.page.waitForFunction(() => window.fivecasesPacksInMs.shared !== undefined, {timeout: 30000});
+    await sleep(1000);
+    const tapped = await game.page.evaluate(() => performance.now());
+    await game.touch(points.case3Marker);
+    const levels = await game.waitForScreen('LevelScene');
+    assert.equal(levels.scene.shownCase, 3);
+    await sleep(300);
+    assert.equal(await waiting(), true);
+    for (let i = 0; i < 600 && await waiting(); ++i) await sleep(100);
+    const order = await packsIn();
+    assert.ok(order.case3 !== undefined, 'case 3 came in');
+    assert.equal(order.case1, undefined, 'case 1 waited for case 3');
+    assert.equal(order.case2, undefined);
+    t.diagnostic(`at 300 KB/s case 3 was in ${Math.round(order.case3 - tapped)} ms after its marker was touched`);
+
+    await game.touch(points.stageButtons[0]);
+    await game.waitFor((s) => s.screen === 'LevelScene3' && !s.fading && s.scene.touchesEnabled, 'the first stage of case 3');
+    assert.deepEqual(game.logs.filter((l) => /missing|cannot/.test(l)), [], 'every picture of the stage was in');
+    // Case 1 goes on from where it stopped, whole, and the rest follows (at full speed now).
+    await game.page.emulateNetworkConditions({download: -1, upload: -1, latency: 0});
+    await game.page.waitForFunction(() => window.fivecasesFullyLoadedMs !== undefined, {timeout: 60000});
+    const all = await packsIn();
+    assert.ok(all.case1 < all.case2, JSON.stringify(all));
+    const case1Whole = await game.page.evaluate(async () => {
+      const site = await (await fetch('site.json')).json();
+      const pack = site.packs.find((p) => p.name === 'case1');
+      const bytes = new Uint8Array(await (await fetch(pack.file)).arrayBuffer());
+      return pack.files.every((f) => {
+        const got = Module.FS.readFile(f.path);
+        return got.length === f.size && got.every((b, i) => b === bytes[f.offset + i]);
+      });
+    });
+    assert.ok(case1Whole, 'every file of case 1 as the server has it');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
 test('a hidden page stops the clock and the music, and a visible one resumes both', async () => {
   const game = await Game.open(browser, server.url);
   try {
