@@ -10,11 +10,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The same trees and options as tools/test.sh, so neither run rebuilds the other's.
 build=build-asan
-flags=(-DFIVECASES_SANITIZE=ON -DFIVECASES_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+flags=(-DFIVECASES_TESTS=ON -DFIVECASES_WERROR=ON -DFIVECASES_SANITIZE=ON -DFIVECASES_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=Debug)
 if [ "${1:-}" = "--plain" ]; then
   build=build
-  flags=(-DFIVECASES_BENCH=ON)
+  flags=(-DFIVECASES_TESTS=ON -DFIVECASES_WERROR=ON -DFIVECASES_BENCH=ON)
   shift
 fi
 inputs="${1:-200000}"
