@@ -40,11 +40,12 @@ if [ "${4:-}" = "--inside-display" ]; then
   LD_PRELOAD="$work/present_shim.so" "$game" --assets "$assets" --data-dir "$work/data" 2> "$work/game.log" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
+  # The shim's first present line says the window is up, whatever the build logs itself.
   for _ in $(seq 1 600); do
-    grep -q "window ready" "$work/game.log" && break
+    grep -q "^present " "$work/game.log" && break
     sleep 0.05
   done
-  grep -q "window ready" "$work/game.log" || { echo "the window never became ready"; exit 1; }
+  grep -q "^present " "$work/game.log" || { echo "the window never presented a frame"; exit 1; }
   ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
   presents() { grep -c "^present " "$work/game.log" || true; }
   click() { date +%s%3N >> "$work/clicks"; xdotool mousemove "$1" "$2" click 1; }

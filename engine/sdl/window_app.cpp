@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/sdl/pointer_tracker.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_services.h"
 #include "engine/sqlite/sqlite_store.h"
@@ -28,8 +28,8 @@ struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-// Turns SDL's events into the engine's input, remembering which pointer is down so a press that SDL
-// reports both as a finger and as a mouse button is counted once.
+// Turns SDL's events into the engine's input; pointer phases come from a PointerTracker, so a press
+// that SDL reports both as a finger and as a mouse button is counted once.
 class EventPump {
  public:
   EventPump(Director& director, Application& app, SDL_Window* window, SDL_Renderer* renderer,
@@ -55,46 +55,23 @@ class EventPump {
 
  private:
   void handle(const SDL_Event& e) {
+    if (auto pointer = pointers_.take(e, director_.winSize())) {
+      dispatch(*pointer);
+      return;
+    }
     switch (e.type) {
       case SDL_QUIT:
         director_.end();
         break;
       case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        if (isBackKey(e)) {
           record(InputEvent::Kind::Back, {});
           director_.backKey();
-        } else if (e.key.keysym.sym == SDLK_F11) {
+        } else if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
           bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        press(kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        drag(kMouseId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        release(kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // already seen as the mouse
-        Vec2 p = fingerToView(e.tfinger.x, e.tfinger.y);
-        int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;
-        if (e.type == SDL_FINGERDOWN)
-          press(id, p);
-        else if (e.type == SDL_FINGERMOTION)
-          drag(id, p);
-        else
-          release(id, p);
-        break;
-      }
       case SDL_WINDOWEVENT:
         // Whatever the window system did to the window, the picture may be gone or the wrong size.
         director_.requestRedraw();
@@ -116,27 +93,21 @@ class EventPump {
     }
   }
 
-  // The renderer's logical size already maps finger events through the letterbox: they arrive as
-  // fractions of the world's picture, not of the window, so mapping them again would shift them.
-  Vec2 fingerToView(float nx, float ny) const {
-    const Size world = director_.winSize();
-    return {nx * world.width, ny * world.height};
-  }
-
-  void press(int id, Vec2 view) {
-    down_.insert(id);
-    record(InputEvent::Kind::TouchDown, view);
-    director_.touchDown(id, view);
-  }
-  void drag(int id, Vec2 view) {
-    if (!down_.count(id)) return;
-    record(InputEvent::Kind::TouchMove, view);
-    director_.touchMove(id, view);
-  }
-  void release(int id, Vec2 view) {
-    if (!down_.erase(id)) return;
-    record(InputEvent::Kind::TouchUp, view);
-    director_.touchUp(id, view);
+  void dispatch(const PointerEvent& pointer) {
+    switch (pointer.phase) {
+      case PointerEvent::Phase::Down:
+        record(InputEvent::Kind::TouchDown, pointer.view);
+        director_.touchDown(pointer.id, pointer.view);
+        break;
+      case PointerEvent::Phase::Move:
+        record(InputEvent::Kind::TouchMove, pointer.view);
+        director_.touchMove(pointer.id, pointer.view);
+        break;
+      case PointerEvent::Phase::Up:
+        record(InputEvent::Kind::TouchUp, pointer.view);
+        director_.touchUp(pointer.id, pointer.view);
+        break;
+    }
   }
   void toBackground() {
     if (background_) return;
@@ -155,13 +126,12 @@ class EventPump {
     if (onInput_) onInput_(InputEvent{kind, director_.convertToGL(view), now_});
   }
 
-  static constexpr int kMouseId = 0;
   Director& director_;
   Application& app_;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::function<void(const InputEvent&)> onInput_;
-  std::set<int> down_;  // pointers that are pressed now: moves and ups of others are stray
+  PointerTracker pointers_;
   bool background_ = false;
   bool ready_ = false;
   double now_ = 0;

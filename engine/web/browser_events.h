@@ -1,11 +1,10 @@
 #pragma once
-// Turns SDL's browser events into the engine's input. SDL reports a touch both as a finger and as
-// a mouse button (with the touch mouse id); only the finger counts, and a real mouse counts as the
-// pointer with id 0. Moves and ups of a pointer that is not down are stray and dropped.
-
-#include <set>
+// Turns SDL's browser events into the engine's input: pointer phases through the same tracker as the
+// desktop window (each press counted once, a real mouse as pointer 0, fingers tracked on their own),
+// Escape and the device's back key as the back key.
 
 #include "engine/director.h"
+#include "engine/sdl/pointer_tracker.h"
 
 union SDL_Event;
 
@@ -18,13 +17,9 @@ class BrowserEvents {
 
  private:
   void handle(const SDL_Event& e);
-  void press(int id, Vec2 view);
-  void drag(int id, Vec2 view);
-  void release(int id, Vec2 view);
 
-  static constexpr int kMouseId = 0;
   Director& director_;
-  std::set<int> down_;
+  sdl::PointerTracker pointers_;
 };
 
 }  // namespace eng::web
