@@ -22,24 +22,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "app/game_app.h"
-#include "content/search_scene_data.h"
-#include "engine/headless/headless_app.h"
 #include "engine/log.h"
-#include "finale/case_finale.h"
-#include "finale/finale_data.h"
-#include "game/screen.h"
-#include "puzzle/puzzle_data.h"
-#include "search/search_scene.h"
-#include "shell/hello_world.h"
-#include "shell/level_scene.h"
-#include "shell/map_screen.h"
+#include "support/whole_game_player.h"
 
 namespace {
 
-constexpr double kFrame = eng::headless::HeadlessApp::kFrameTime;
 constexpr int kRate = 44100;
 
 [[noreturn]] void fail(const std::string& why) {
@@ -52,159 +39,32 @@ struct TimedCall {
   std::string call;
 };
 
-// ---- the player ---------------------------------------------------------------------------------
+// ---- the play -----------------------------------------------------------------------------------
 
-class Player {
- public:
-  Player(const std::string& pack, const std::string& store) : app_(options(pack, store), &game_) {}
-
-  const std::vector<TimedCall>& calls() const { return calls_; }
-  double time() const { return app_.time(); }
-
-  void playWholeGame() {
-    collect();
-    expectScreen("HelloWorld");
-    tapNode(screenAs<HelloWorld>()->playButtonSprite());
-    settleOn("Map_Screen");
-    for (int c = 1; c <= 5; ++c) playCase(c);
-    expectScreen("HelloWorld");
-    wait(10.0);  // a moment on the menu, with the music
-  }
-
- private:
-  static eng::headless::HeadlessOptions options(const std::string& pack, const std::string& store) {
-    eng::headless::HeadlessOptions o;
-    o.assetRoot = pack;
-    o.storePath = store;
-    return o;
-  }
-
-  // Every frame's calls are stamped with the time of the frame they were made in.
-  void collect() {
-    for (std::string& call : app_.takeAudioCalls()) calls_.push_back({app_.time(), std::move(call)});
-  }
-  void step() {
-    app_.stepFrame();
-    collect();
-  }
-  void wait(double seconds) {
-    const double end = app_.time() + seconds - 1e-9;
-    while (app_.time() < end) step();
-  }
-
-  std::string screenId() {
-    Screen* s = screenOf(app_.director().runningScene());
-    return s == nullptr ? std::string() : s->screenId();
-  }
-  template <class T>
-  T* screenAs() {
-    auto* s = dynamic_cast<T*>(screenOf(app_.director().runningScene()));
-    if (!s) fail("stuck on " + screenId());
-    return s;
-  }
-  void expectScreen(const std::string& id) {
-    if (screenId() != id) fail("stuck on " + screenId() + ", expected " + id);
-  }
-  eng::Vec2 design(eng::Vec2 d) {
-    const eng::Size w = app_.director().winSize();
-    return {d.x * w.width / 1024.0f, d.y * w.height / 768.0f};
-  }
-  void tapWorld(eng::Vec2 p) {
-    app_.tap(p);
-    step();
-  }
-  void tapNode(const eng::Node* node) {
-    if (!node) fail("nothing to tap on " + screenId());
-    const eng::Rect box = node->boundingBox();
-    tapWorld({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
-  }
-  void settleOn(const std::string& id, double limitSeconds = 3.0) {
-    const eng::Scene* before = app_.director().runningScene();
-    const double start = app_.time();
-    while (app_.director().runningScene() == before && app_.time() - start < limitSeconds) step();
-    while (app_.director().isFading() && app_.time() - start < limitSeconds + 3) step();
-    expectScreen(id);
-  }
-
-  void playCase(int c) {
-    tapNode(screenAs<Map_Screen>()->marker(c));
-    settleOn("LevelScene");
-    for (int stage = 1; stage <= 4; ++stage) {
-      tapNode(screenAs<LevelScene>()->stageButton(c, stage));
-      settleOn(searchSceneDataFor(c, stage).screenId);
-      playStage();
-    }
-    expectScreen(finaleDataFor(c).screenId);
-    doFinaleTask();
-    const FinaleData& row = screenAs<CaseFinale>()->finaleData();
-    tapWorld(design(row.guiltySuspect == 1 ? kSuspect1Position : kSuspect2Position));
-    settleOn(row.afterSolving, 8.0);
-  }
-
-  // A player looks for a while between finds, so effects fall on the music at many points of it.
-  void playStage() {
-    SearchScene* stage = screenAs<SearchScene>();
-    const SearchSceneData& data = stage->data();
-    if (data.isCrimeScene()) tapNode(stage->deadBodySprite());
-    for (int k = 0; k < 5; ++k) {
-      wait(1.3);
-      tapWorld(design(data.objects[static_cast<std::size_t>(k)].position));
-    }
-    wait(2.5 + 2 * kFrame);
-    for (int k = 5; k < 10; ++k) {
-      wait(1.3);
-      tapWorld(design(data.objects[static_cast<std::size_t>(k)].position));
-    }
-    if (data.endsInFinaleDirectly) return settleOn(data.nextScene);
-    wait(1.0 + 2 * kFrame);
-    if (stage->isPopupOpen(SearchScene::PopupKind::Clue)) tapNode(stage->clueButton());
-    if (!stage->isPopupOpen(SearchScene::PopupKind::Inventory)) fail("no inventory in " + data.screenId);
-    tapNode(stage->popupNodes(SearchScene::PopupKind::Inventory).itemA);
-    settleOn(data.nextScene);
-  }
-
-  void doFinaleTask() {
-    const std::string id = screenId();
-    if (id == "Laboratory") {
-      wait(5.0 + 2 * kFrame);
-      tapWorld(design({512, 80}));
-    } else if (id == "Puzzle_5") {
-      pullShirtsAndTapTheClue();
-      wait(2.0 + 2 * kFrame);
-    } else {
-      const int c = screenAs<CaseFinale>()->finaleData().caseNumber;
-      for (const PuzzlePiece& piece : puzzleDataFor(c).pieces) {
-        app_.touchDown(design(piece.home));
-        app_.touchMove(design(piece.target));
-        app_.touchUp(design(piece.target));
-        step();
-      }
-      wait(0.4 + 2.0 + 4 * kFrame);
-    }
-    if (screenAs<CaseFinale>()->phase() != CaseFinale::Phase::Choosing) fail("no choice in " + id);
-  }
-  void pullShirtsAndTapTheClue() {
-    const eng::Vec2 clue = design({538.913208f, 380.919556f});
-    for (int moved = 0; moved < 8; ++moved) {
-      app_.touchDown(clue);
-      nlohmann::json after;
-      screenOf(app_.director().runningScene())->describe(after);
-      if (after["selectedShirt"].get<int>() == 0) {
-        app_.touchUp(clue);
-        return;
-      }
-      const eng::Vec2 away = design({100.0f + 120.0f * static_cast<float>(moved), 690});
-      app_.touchMove(away);
-      app_.touchUp(away);
-      step();
-    }
-    fail("the clue never came free");
-  }
-
-  GameApp game_;
-  eng::headless::HeadlessApp app_;
-  std::vector<TimedCall> calls_;
-};
+// The whole game, with every frame's audio calls stamped with the time of the frame they were made
+// in; a player looks for a while between finds, so effects fall on the music at many points of it.
+std::vector<TimedCall> playAndListen(const std::string& pack, const std::string& store, double* seconds) {
+  eng::headless::HeadlessOptions options;
+  options.assetRoot = pack;
+  options.storePath = store;
+  std::vector<TimedCall> calls;
+  whole_game::Player* playing = nullptr;
+  auto collect = [&] {
+    eng::headless::HeadlessApp& app = playing->app();
+    for (std::string& call : app.takeAudioCalls()) calls.push_back({app.time(), std::move(call)});
+  };
+  whole_game::PlayerHooks hooks;
+  hooks.name = "play_mix";
+  hooks.afterFrame = collect;
+  hooks.lookBeforeEachFind = 1.3;
+  whole_game::Player player(options, hooks);
+  playing = &player;
+  collect();
+  player.playWholeGame();
+  player.wait(10.0);  // a moment on the menu, with the music
+  *seconds = player.app().time();
+  return calls;
+}
 
 // ---- the mix ------------------------------------------------------------------------------------
 
@@ -318,12 +178,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(store.data())) fail("no temporary directory");
   std::vector<TimedCall> calls;
   double seconds = 0;
-  {
-    Player player(pack, store + "/progress.sqlite");
-    player.playWholeGame();
-    calls = player.calls();
-    seconds = player.time();
-  }
+  calls = playAndListen(pack, store + "/progress.sqlite", &seconds);
   std::error_code ignored;
   std::filesystem::remove_all(store, ignored);
 
