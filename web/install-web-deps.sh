@@ -18,12 +18,35 @@ packages=(emscripten node-acorn binaryen chromium dpkg-dev python3 imagemagick f
 command -v node > /dev/null || packages+=(nodejs)
 command -v npm > /dev/null || packages+=(npm)
 
+# The source packages come from the archive this machine already installs from: the first entry for
+# its release, in the one-line or the deb822 format.
+archiveOf() {
+  local codename=$1 uri
+  uri=$(awk -v c="$codename" '$1 == "deb" { sub(/\[[^]]*\] */, ""); if ($3 == c) { print $2; exit } }' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true)
+  if [ -z "$uri" ]; then
+    uri=$(awk -v RS= -v c="$codename" '
+      /(^|\n)Types:[^\n]*deb([ \n]|$)/ && match($0, /(^|\n)Suites:[^\n]*/) {
+        suites = substr($0, RSTART, RLENGTH)
+        if (suites ~ ("[ :]" c "( |$)") && match($0, /(^|\n)URIs:[ \t]*[^ \t\n]+/)) {
+          line = substr($0, RSTART, RLENGTH); sub(/.*URIs:[ \t]*/, "", line); print line; exit
+        }
+      }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  fi
+  echo "$uri"
+}
+
 sources=/etc/apt/sources.list.d/fivecases-debian-source.sources
 need_update=0
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src ' /etc/apt/sources.list; then
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$codename" "$codename" | "${sudo[@]}" tee "$sources" > /dev/null
+  archive=$(archiveOf "$codename")
+  if [ -z "$archive" ]; then
+    echo "web: no apt source for $codename found; add a deb-src line for it and run this again." >&2
+    exit 1
+  fi
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$archive" "$codename" "$codename" | "${sudo[@]}" tee "$sources" > /dev/null
   need_update=1
 fi
 
