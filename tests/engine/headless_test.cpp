@@ -16,6 +16,7 @@
 #include "engine/sdl/sdl_services.h"
 #include "engine/sprite.h"
 #include "engine/test_images.h"
+#include "support/count_occurrences.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ using test_images::Pixel;
 using test_images::pixelAtWorld;
 using test_images::TempDir;
 
-int countOccurrences(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
+using test_support::countOccurrences;
 
 // --- the virtual clock ---
 

@@ -12,6 +12,7 @@
 #include "engine/menu.h"
 #include "engine/sdl/sdl_services.h"
 #include "engine/sprite.h"
+#include "support/count_occurrences.h"
 #include "test_images.h"
 
 namespace {
@@ -20,11 +21,7 @@ using eng::ImageCache;
 using eng::headless::HeadlessApp;
 using eng::headless::HeadlessOptions;
 
-int countOf(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
+using test_support::countOccurrences;
 
 class ImageCacheTest : public testing::Test {
  protected:
@@ -77,7 +74,7 @@ TEST_P(BrokenImageTest, IsLoggedOnceAndDrawnAsThePlaceholder) {
   eng::Sprite sprite(cache, broken.file);
   const std::string log = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(countOf(log, std::string("missing image: ") + broken.file), 1) << log;
+  EXPECT_EQ(countOccurrences(log, std::string("missing image: ") + broken.file), 1) << log;
   EXPECT_EQ(image, cache.placeholder());
   EXPECT_EQ(image->width(), ImageCache::kPlaceholderSize);
   EXPECT_EQ(image->height(), ImageCache::kPlaceholderSize);
@@ -142,7 +139,7 @@ TEST_F(ImageCacheTest, DecodesFromMemoryOncePerKey) {
   cache.getFromMemory("junk", {1, 2, 3, 4});
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(bad, cache.placeholder());
-  EXPECT_EQ(countOf(log, "missing image: junk"), 1) << log;
+  EXPECT_EQ(countOccurrences(log, "missing image: junk"), 1) << log;
 }
 
 TEST_F(ImageCacheTest, SpriteTakesItsSizeFromItsImage) {

@@ -12,16 +12,13 @@
 
 #include "engine/pattern_png.h"
 #include "engine/test_images.h"
+#include "support/count_occurrences.h"
 
 namespace {
 
 using test_images::TempDir;
 
-int countOccurrences(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
+using test_support::countOccurrences;
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,5 @@
 #include "engine/sqlite/sqlite_store.h"
+#include "support/count_occurrences.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -34,11 +35,7 @@ void writeBytes(const fs::path& path, const std::vector<char>& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-int countOccurrences(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
+using test_support::countOccurrences;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
   std::vector<std::string> names;

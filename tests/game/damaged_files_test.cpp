@@ -26,6 +26,7 @@
 #include "first_writes_script.h"
 #include "game_process.h"
 #include "game_session.h"
+#include "support/count_occurrences.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -81,11 +82,7 @@ std::vector<std::string> repeatedReports(const std::string& log) {
   return repeated;
 }
 
-int countOf(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
+using test_support::countOccurrences;
 
 class DamagedFiles : public testing::Test {
  public:
@@ -159,8 +156,8 @@ TEST_P(UnusableStores, AreMovedAsideAndTheRunSavesIntoAFreshStore) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(states.size(), 6u) << run.err;
   EXPECT_EQ(keysOf(states[0]), Keys{}) << "nothing of the damaged file is shown";
-  EXPECT_EQ(countOf(run.err, "store: "), 1) << run.err;
-  EXPECT_EQ(countOf(run.err, GetParam().report), 1) << run.err;
+  EXPECT_EQ(countOccurrences(run.err, "store: "), 1) << run.err;
+  EXPECT_EQ(countOccurrences(run.err, GetParam().report), 1) << run.err;
 
   std::vector<fs::path> aside;
   for (const auto& entry : fs::directory_iterator(dataDir()))
@@ -209,7 +206,7 @@ TEST_F(DamagedFiles, AnEmptyStoreFileIsANewStoreAndSavesWithoutAComplaint) {
   writeAll(store(), "");
   const game_process::Outcome run = play();
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(countOf(run.err, "store: "), 0) << run.err;
+  EXPECT_EQ(countOccurrences(run.err, "store: "), 0) << run.err;
   EXPECT_EQ(storedIn(store()).count("lvl_1_2"), 1u);
 }
 
@@ -263,8 +260,8 @@ TEST_P(UnwritableStores, ShowWhatTheyHoldAndSaveAtTheFirstWriteAfterTheMend) {
   const std::string errBefore = session.sofar().err;
   EXPECT_EQ(keysOf(before4[0]), c.showsEarlierProgress ? kEarlierProgress : Keys{});
   EXPECT_EQ(keysOf(before4[3]).count("lvl_1_2"), 1u) << "the run plays on and knows its progress";
-  EXPECT_EQ(countOf(errBefore, "store: "), 1) << errBefore;
-  EXPECT_EQ(countOf(errBefore, "store: cannot write " + store()), 1) << errBefore;
+  EXPECT_EQ(countOccurrences(errBefore, "store: "), 1) << errBefore;
+  EXPECT_EQ(countOccurrences(errBefore, "store: cannot write " + store()), 1) << errBefore;
   if (fs::is_regular_file(store())) {
     EXPECT_TRUE(readAll(store()) == before) << "the file is left alone";
   }
@@ -278,8 +275,8 @@ TEST_P(UnwritableStores, ShowWhatTheyHoldAndSaveAtTheFirstWriteAfterTheMend) {
   const auto states = run.states();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(states.size(), 6u) << run.err;
-  EXPECT_EQ(countOf(run.err, "store: "), 2) << run.err;
-  EXPECT_EQ(countOf(run.err, "store: " + store() + " takes writes again"), 1) << run.err;
+  EXPECT_EQ(countOccurrences(run.err, "store: "), 2) << run.err;
+  EXPECT_EQ(countOccurrences(run.err, "store: " + store() + " takes writes again"), 1) << run.err;
   Keys expected = c.showsEarlierProgress ? kEarlierProgress : Keys{};
   for (const auto& [key, value] : keysOf(states.back())) expected[key] = value;
   EXPECT_EQ(expected.count("lvl_1_2"), 1u);
@@ -288,7 +285,7 @@ TEST_P(UnwritableStores, ShowWhatTheyHoldAndSaveAtTheFirstWriteAfterTheMend) {
   // And the next launch shows it all, with nothing to say about the store.
   const game_process::Outcome next = play();
   ASSERT_EQ(next.exitCode, 0) << next.err;
-  EXPECT_EQ(countOf(next.err, "store: "), 0) << next.err;
+  EXPECT_EQ(countOccurrences(next.err, "store: "), 0) << next.err;
   ASSERT_FALSE(next.states().empty());
   EXPECT_EQ(keysOf(next.states()[0]), expected);
 }
@@ -362,7 +359,7 @@ TEST_P(DamagedPacks, PlayOnAndNameEachDamagedFileOnce) {
   ASSERT_EQ(states.size(), 6u) << run.err;
   EXPECT_EQ(states[1]["screen"], "LevelScene1") << "the taps reached the crime scene";
   EXPECT_EQ(states[5]["screen"], "LevelScene1_1");
-  EXPECT_GT(countOf(run.err, c.report), 0) << run.err;
+  EXPECT_GT(countOccurrences(run.err, c.report), 0) << run.err;
   EXPECT_EQ(repeatedReports(run.err), std::vector<std::string>{});
   if (c.progressStillWritten) {
     EXPECT_EQ(storedIn(store()).count("lvl_1_2"), 1u) << run.err;
