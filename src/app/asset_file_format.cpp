@@ -1,6 +1,7 @@
 #include "app/asset_file_format.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <cstring>
 
 namespace {
@@ -20,23 +21,9 @@ std::uint32_t le32(const FileBytes& b, std::size_t at) {
          (std::uint32_t{b[at + 1]} << 8) | b[at];
 }
 
-const std::array<std::uint32_t, 256>& crcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-std::uint32_t crc32(const FileBytes& b, std::size_t from, std::size_t count) {
-  std::uint32_t c = 0xffffffffu;
-  for (std::size_t i = from; i < from + count; ++i) c = crcTable()[(c ^ b[i]) & 0xff] ^ (c >> 8);
-  return c ^ 0xffffffffu;
+// A PNG chunk's checksum, by zlib's CRC-32 (the one PNG names).
+std::uint32_t chunkCrc(const FileBytes& b, std::size_t from, std::size_t count) {
+  return static_cast<std::uint32_t>(::crc32(0L, b.data() + from, static_cast<uInt>(count)));
 }
 
 bool looksLikeText(const FileBytes& bytes) {
@@ -140,7 +127,7 @@ std::string checkPngBytes(const FileBytes& bytes) {
       return "truncated PNG (chunk " + type + " needs " + byteCount(length) + ", the file ends after " +
              byteCount(bytes.size() - at - 12) + ")";
     }
-    if (crc32(bytes, at + 4, length + 4) != be32(bytes, at + 8 + length)) {
+    if (chunkCrc(bytes, at + 4, length + 4) != be32(bytes, at + 8 + length)) {
       return "damaged PNG (chunk " + type + " fails its CRC)";
     }
     at += 12 + length;

@@ -2,6 +2,7 @@
 // threads, refusing pictures beyond the bound, and which images a switch keeps.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/image_header.h"
 #include "engine/sdl/sdl_services.h"
 #include "engine/sprite.h"
+#include "support/count_occurrences.h"
 #include "test_images.h"
 
 namespace {
@@ -20,20 +22,7 @@ using eng::ImageCache;
 using eng::headless::HeadlessApp;
 using eng::headless::HeadlessOptions;
 
-int countOf(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+using test_support::countOccurrences;
 
 void putBigEndian(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
@@ -43,7 +32,8 @@ void putChunk(std::string& out, const char* type, const std::string& data) {
   putBigEndian(out, static_cast<std::uint32_t>(data.size()));
   std::string typed = std::string(type, 4) + data;
   out += typed;
-  putBigEndian(out, crc32(reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()));
+  putBigEndian(out, static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(typed.data()),
+                                                     static_cast<uInt>(typed.size()))));
 }
 
 // A well-formed PNG of a few dozen bytes whose header claims width x height RGBA pixels; its one
@@ -106,8 +96,8 @@ TEST_F(ImageReading, APictureBeyondTheBoundIsRefusedFromItsHeaderOnceAndForAll) 
 
   EXPECT_EQ(image, cache.placeholder());
   EXPECT_EQ(fromMemory, cache.placeholder());
-  EXPECT_EQ(countOf(log, "missing image: huge.png"), 1) << log;
-  EXPECT_EQ(countOf(log, "40000 x 40000"), 2) << log;
+  EXPECT_EQ(countOccurrences(log, "missing image: huge.png"), 1) << log;
+  EXPECT_EQ(countOccurrences(log, "40000 x 40000"), 2) << log;
   EXPECT_EQ(cache.decodeCount(), 2) << "the file was read once, the embedded bytes once";
   EXPECT_EQ(cache.pixelDecodeCount(), 0) << "no decode was even tried";
 }
