@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/audio_recorder.h"
 #include "engine/headless/png_writer.h"
 #include "engine/log.h"
 #include "engine/sdl/asset_path.h"
@@ -35,26 +36,19 @@ std::string soundFileProblem(const std::string& path) {
   return "neither WAV nor MP3";
 }
 
-class RecordingAudio : public AudioBackend {
+// No sound at all, but each sound the game asks for is looked at once, so a missing or broken file
+// is named in the log as it would be by a real mixer.
+class SoundFileCheck : public AudioBackend {
  public:
-  explicit RecordingAudio(std::string assetRoot) : root_(std::move(assetRoot)) {}
+  explicit SoundFileCheck(std::string assetRoot) : root_(std::move(assetRoot)) {}
 
-  void playBackgroundMusic(const std::string& name, bool loop) override {
-    check(name);
-    calls_.push_back("music " + name + (loop ? " loop" : ""));
-  }
-  void pauseBackgroundMusic() override { calls_.push_back("pause-music"); }
-  void resumeBackgroundMusic() override { calls_.push_back("resume-music"); }
-  void stopBackgroundMusic() override { calls_.push_back("stop-music"); }
-  // A call for a missing sound is still recorded: the game asked for it, and that is what tests check.
-  void playEffect(const std::string& name) override {
-    check(name);
-    calls_.push_back("effect " + name);
-  }
-  void stopAllEffects() override { calls_.push_back("stop-effects"); }
-  void resumeAllEffects() override { calls_.push_back("resume-effects"); }
-
-  std::vector<std::string> calls_;
+  void playBackgroundMusic(const std::string& name, bool) override { check(name); }
+  void pauseBackgroundMusic() override {}
+  void resumeBackgroundMusic() override {}
+  void stopBackgroundMusic() override {}
+  void playEffect(const std::string& name) override { check(name); }
+  void stopAllEffects() override {}
+  void resumeAllEffects() override {}
 
  private:
   void check(const std::string& name) {
@@ -118,7 +112,8 @@ struct HeadlessApp::Impl {
         renderer(sdlRenderer.get(), options.worldSize),
         images(sdl::makeImageDecoder()),
         fonts(sdl::makeFontRasterizer()),
-        audio(options.assetRoot),
+        sounds(options.assetRoot),
+        audio(sounds),
         store(options.storePath),
         director(Backends{renderer, *images, *fonts, audio, store, urls},
                  DirectorSettings{options.worldSize, options.assetRoot, options.adUnitId}) {}
@@ -131,7 +126,9 @@ struct HeadlessApp::Impl {
   sdl::SdlRenderer renderer;
   std::unique_ptr<ImageDecoder> images;
   std::unique_ptr<FontRasterizer> fonts;
-  RecordingAudio audio;
+  SoundFileCheck sounds;
+  // A call for a missing sound is still recorded: the game asked for it, and that is what tests check.
+  AudioRecorder audio;
   RecordingUrlOpener urls;
   SqliteStore store;
   Director director;
@@ -204,13 +201,11 @@ bool HeadlessApp::hasEnded() {
 }
 
 const std::vector<std::string>& HeadlessApp::audioCalls() const {
-  return impl_->audio.calls_;
+  return impl_->audio.calls();
 }
 
 std::vector<std::string> HeadlessApp::takeAudioCalls() {
-  std::vector<std::string> taken;
-  taken.swap(impl_->audio.calls_);
-  return taken;
+  return impl_->audio.takeCalls();
 }
 
 const std::vector<std::string>& HeadlessApp::urlRequests() const {

@@ -6,12 +6,12 @@
 
 #include <memory>
 
+#include "engine/audio_recorder.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_services.h"
 #include "engine/web/browser_events.h"
 #include "engine/web/browser_store.h"
-#include "engine/web/recording_audio.h"
 
 namespace eng::web {
 namespace {
@@ -96,7 +96,7 @@ class Session : public BrowserSession {
   std::unique_ptr<ImageDecoder> decoder_;
   std::unique_ptr<FontRasterizer> fonts_;
   std::unique_ptr<AudioBackend> mixer_;
-  RecordingAudio audio_;
+  AudioRecorder audio_;
   std::unique_ptr<UrlOpener> urls_;
   BrowserStore store_;
   std::unique_ptr<Director> director_;

@@ -1,46 +1,46 @@
-#include "engine/web/recording_audio.h"
+#include "engine/audio_recorder.h"
 
 #include <utility>
 
-namespace eng::web {
+namespace eng {
 
-void RecordingAudio::playBackgroundMusic(const std::string& name, bool loop) {
+void AudioRecorder::playBackgroundMusic(const std::string& name, bool loop) {
   calls_.push_back("music " + name + (loop ? " loop" : ""));
   sound_.playBackgroundMusic(name, loop);
 }
 
-void RecordingAudio::pauseBackgroundMusic() {
+void AudioRecorder::pauseBackgroundMusic() {
   calls_.push_back("pause-music");
   sound_.pauseBackgroundMusic();
 }
 
-void RecordingAudio::resumeBackgroundMusic() {
+void AudioRecorder::resumeBackgroundMusic() {
   calls_.push_back("resume-music");
   sound_.resumeBackgroundMusic();
 }
 
-void RecordingAudio::stopBackgroundMusic() {
+void AudioRecorder::stopBackgroundMusic() {
   calls_.push_back("stop-music");
   sound_.stopBackgroundMusic();
 }
 
-void RecordingAudio::playEffect(const std::string& name) {
+void AudioRecorder::playEffect(const std::string& name) {
   calls_.push_back("effect " + name);
   sound_.playEffect(name);
 }
 
-void RecordingAudio::stopAllEffects() {
+void AudioRecorder::stopAllEffects() {
   calls_.push_back("stop-effects");
   sound_.stopAllEffects();
 }
 
-void RecordingAudio::resumeAllEffects() {
+void AudioRecorder::resumeAllEffects() {
   calls_.push_back("resume-effects");
   sound_.resumeAllEffects();
 }
 
-std::vector<std::string> RecordingAudio::takeCalls() {
+std::vector<std::string> AudioRecorder::takeCalls() {
   return std::exchange(calls_, {});
 }
 
-}  // namespace eng::web
+}  // namespace eng

@@ -1,18 +1,18 @@
 #pragma once
-// Audio that plays through another backend and also writes down every call, in the words the
-// headless backend uses ("effect NAME", "music NAME loop", "pause-music", ...), so the page can
-// report what was played the same way scripted play does.
+// Audio that plays through another backend and also writes down every call, in the words scripted
+// play reports ("effect NAME", "music NAME loop", "pause-music", "resume-music", "stop-music",
+// "stop-effects", "resume-effects"), so every platform reports what was played the same way.
 
 #include <string>
 #include <vector>
 
 #include "engine/audio.h"
 
-namespace eng::web {
+namespace eng {
 
-class RecordingAudio : public AudioBackend {
+class AudioRecorder : public AudioBackend {
  public:
-  explicit RecordingAudio(AudioBackend& sound) : sound_(sound) {}
+  explicit AudioRecorder(AudioBackend& sound) : sound_(sound) {}
   void playBackgroundMusic(const std::string& name, bool loop) override;
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;
@@ -23,10 +23,11 @@ class RecordingAudio : public AudioBackend {
 
   // The calls since the last take, in order; the list starts empty again.
   std::vector<std::string> takeCalls();
+  const std::vector<std::string>& calls() const { return calls_; }
 
  private:
   AudioBackend& sound_;
   std::vector<std::string> calls_;
 };
 
-}  // namespace eng::web
+}  // namespace eng
